@@ -1,0 +1,16 @@
+#pragma once
+// App services: links, quitting, the review prompt, the platform profile.
+#include <string>
+#include <string_view>
+
+namespace rescue::App {
+
+// Opens an http or https link in the desktop's browser; anything else is refused with an error.
+void openUrl(std::string_view url);
+// Ends the run after this frame.
+void quit();
+void requestReview();
+// "android" or "desktop".
+std::string platform();
+
+}  // namespace rescue::App

@@ -1,0 +1,136 @@
+#include <map>
+#include <stdexcept>
+
+#include "platform/codecs.h"
+#include "platform/reflect.h"
+
+namespace rescue {
+
+// --- decoding -----------------------------------------------------------------------------
+
+std::string DecodeContext::path() const {
+    std::string p;
+    for (const auto& s : path_) {
+        if (!p.empty() && s.front() != '[') p += '.';
+        p += s;
+    }
+    return p;
+}
+
+void DecodeContext::error(const std::string& message) { report(path(), message); }
+
+void DecodeContext::report(const std::string& path, const std::string& message) {
+    errors.push_back(path.empty() ? message : "field '" + path + "': " + message);
+}
+
+namespace detail {
+std::string jsonKind(const Json& j) {
+    switch (j.type()) {
+        case Json::value_t::null: return "null";
+        case Json::value_t::boolean: return "a boolean";
+        case Json::value_t::number_integer:
+        case Json::value_t::number_unsigned: return "an integer";
+        case Json::value_t::number_float: return "a number";
+        case Json::value_t::string: return "a text";
+        case Json::value_t::array: return "a list";
+        case Json::value_t::object: return "an object";
+        default: return "an unknown value";
+    }
+}
+
+bool integralNumber(const Json& j) {
+    if (j.is_number_integer()) return true;
+    if (!j.is_number_float()) return false;
+    const double d = j.get<double>();
+    return std::floor(d) == d;
+}
+}  // namespace detail
+
+// --- enumerations -------------------------------------------------------------------------
+
+namespace {
+std::map<std::type_index, EnumInfo>& enums() {
+    static std::map<std::type_index, EnumInfo> all;
+    return all;
+}
+}  // namespace
+
+const std::string* EnumInfo::nameOf(long long v) const {
+    for (auto& [n, value] : values)
+        if (value == v) return &n;
+    return nullptr;
+}
+
+const long long* EnumInfo::valueOf(std::string_view name) const {
+    for (auto& [n, value] : values)
+        if (n == name) return &value;
+    return nullptr;
+}
+
+const EnumInfo* findEnum(std::type_index type) {
+    auto it = enums().find(type);
+    return it == enums().end() ? nullptr : &it->second;
+}
+
+void addEnum(std::type_index type, EnumInfo info) { enums()[type] = std::move(info); }
+
+// --- types --------------------------------------------------------------------------------
+
+const FieldInfo* TypeInfo::findField(std::string_view name) const {
+    for (auto& f : fields)
+        if (f.name == name) return &f;
+    return nullptr;
+}
+
+const MethodInfo* TypeInfo::findMethod(std::string_view name) const {
+    auto it = methodIndex.find(name);
+    return it == methodIndex.end() ? nullptr : &methods[it->second];
+}
+
+Registry& Registry::instance() {
+    static Registry registry;
+    return registry;
+}
+
+void Registry::add(std::unique_ptr<TypeInfo> type) {
+    if (byName_.count(type->name)) throw std::logic_error("component type '" + type->name + "' registered twice");
+    for (std::size_t i = 0; i < type->methods.size(); ++i) type->methodIndex[type->methods[i].name] = i;
+    byName_[type->name] = type.get();
+    byType_[type->cppType] = type.get();
+    types_.push_back(std::move(type));
+}
+
+const TypeInfo* Registry::find(std::string_view name) const {
+    auto it = byName_.find(name);
+    return it == byName_.end() ? nullptr : it->second;
+}
+
+const TypeInfo* Registry::find(std::type_index type) const {
+    auto it = byType_.find(type);
+    return it == byType_.end() ? nullptr : it->second;
+}
+
+const Registry::Root* Registry::findRoot(std::string_view name) const {
+    auto it = roots_.find(name);
+    return it == roots_.end() ? nullptr : &it->second;
+}
+
+const StaticMethod* Registry::findStatic(std::string_view name) const {
+    for (auto& s : statics_)
+        if (s.name == name) return &s;
+    return nullptr;
+}
+
+const TypeInfo& typeOf(std::type_index type) {
+    const TypeInfo* t = Registry::instance().find(type);
+    if (!t) throw std::logic_error(std::string("component type ") + type.name() + " is not registered");
+    return *t;
+}
+
+void invokeMethod(Component& target, std::string_view method, std::span<const Arg> args) {
+    const MethodInfo* m = target.type().findMethod(method);
+    if (!m) throw ArgumentError(target.typeName() + " has no method '" + std::string(method) + "'");
+    m->call(target, args);
+}
+
+}  // namespace rescue

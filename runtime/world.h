@@ -1,0 +1,264 @@
+#pragma once
+// The runtime's world: owns every object, runs the frame loop, the scheduler and the routines,
+// and holds the state behind the platform's free functions (time, input, log, app services).
+#include <functional>
+#include <map>
+#include <memory>
+#include <random>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/behaviour.h"
+#include "platform/log.h"
+#include "platform/object.h"
+#include "platform/scene.h"
+
+namespace rescue {
+
+// A part of the runtime that takes part in the frame (physics, navigation, audio...). Systems are
+// created with every world from factories registered at start-up.
+class WorldSystem {
+public:
+    virtual ~WorldSystem() = default;
+    // One fixed step: after every fixedUpdate callback (simulation, then trigger and contact
+    // callbacks).
+    virtual void fixedStep(float) {}
+    // After late-update callbacks, once a frame.
+    virtual void frameEnd() {}
+    // Before a scene load destroys the old objects.
+    virtual void sceneUnloading() {}
+};
+using SystemFactory = std::function<std::unique_ptr<WorldSystem>(class World&)>;
+bool registerSystem(SystemFactory factory);
+
+struct LogLine {
+    LogLevel level;
+    std::string text;
+};
+// "[info] TEXT", "[warning] TEXT", "[error] TEXT".
+std::string formatLogLine(const LogLine& line);
+
+struct WorldSettings {
+    double frameTime = 1.0 / 60.0;
+    double fixedStep = 0.02;
+    unsigned seed = 1;
+    std::string platform = "android";
+    std::string contentDir = "content";
+    std::string dataDir;  // empty: "data" under the current folder
+};
+
+struct KeyState {
+    bool held = false;
+    long long downFrame = -1;
+    long long upFrame = -1;
+};
+
+class World {
+public:
+    explicit World(WorldSettings settings = {});
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    // The world the platform's free functions act on: the newest live one.
+    static World& current();
+    static World* currentOrNull();
+
+    WorldSettings& settings() { return settings_; }
+
+    // --- objects ---
+    // A new object. Hooks of its components run when it is brought to life.
+    GameObject& createObject(std::string name, Transform* parent = nullptr);
+    // Runs creation and enable hooks below `root` (for objects created with lifecycle held).
+    void bringToLife(GameObject& root);
+    // Creates objects without running hooks until released; scene loading uses this.
+    void holdLifecycle(bool hold) { holdLifecycle_ = hold; }
+    bool lifecycleHeld() const { return holdLifecycle_; }
+    void destroy(GameObject& object);
+    void destroyLater(GameObject& object, float delay);
+    void destroy(Component& component);
+    void keep(GameObject& object);
+    const std::vector<Transform*>& roots() const { return roots_; }
+    GameObject* findBySerial(unsigned long long serial) const;
+    // Every live object in object order (scene order, depth first).
+    void visitObjects(bool includeInactive, const std::function<bool(GameObject&)>& visit) const;
+    void orderChanged() { orderDirty_ = true; }
+    // Ids of the active scene's file, for scenario paths.
+    std::unordered_map<std::string, Ref<GameObject>>& sceneIds() { return sceneIds_; }
+
+    // --- lifecycle (called by GameObject and Component) ---
+    void activeChanged(GameObject& object);
+    void enabledChanged(Component& component);
+    void componentAdded(Component& component);
+
+    // --- the frame ---
+    // Runs one frame; `beforeFrame` is phase 1 (scenario actions or window input).
+    void frame();
+    std::function<void()> beforeFrame;
+    long long frameCount() const { return frameCount_; }
+    double time() const { return time_; }
+    double realTime() const { return realTime_; }
+    float deltaTime() const { return inFixedStep_ ? float(settings_.fixedStep) : deltaTime_; }
+    float timeScale() const { return timeScale_; }
+    void setTimeScale(float scale) { timeScale_ = scale < 0 ? 0 : scale; }
+    // Whole fixed steps in the accumulator after adding `scaledFrameTime`; consumes them.
+    static int fixedStepsDue(double& accumulator, double scaledFrameTime, double fixedStep);
+
+    // --- calls ---
+    // Runs `f` inside the error guard: anything it throws is logged with the object, the
+    // component and the callback, and the frame goes on.
+    template <class F>
+    void guard(const Component* component, const char* callback, F&& f) {
+        try {
+            f();
+        } catch (const std::exception& e) {
+            logGuardError(component, callback, e.what());
+        } catch (...) {
+            logGuardError(component, callback, "unknown error");
+        }
+    }
+    void logGuardError(const Component* component, const char* callback, const char* what);
+    void schedule(Component& owner, std::string_view method, double delay, double period);
+    void cancelSchedules(const Component& owner);
+    bool isScheduled(const Component& owner, std::string_view method) const;
+    RoutineHandle startRoutine(Component& owner, Routine routine);
+    void stopRoutine(RoutineHandle handle);
+    void stopRoutines(const Component& owner);
+
+    // --- services ---
+    void log(LogLevel level, std::string text);
+    std::vector<LogLine>& logLines() { return logLines_; }
+    std::function<void(const LogLine&)> logSink;  // prints lines as they are written
+    std::mt19937& random() { return random_; }
+
+    std::map<std::string, float, std::less<>> axes;
+    std::map<std::string, KeyState, std::less<>> keys;
+    vec2 pointer{0};
+    float scroll = 0;
+    void setKey(std::string_view name, bool down);
+
+    std::vector<std::string> openedUrls;
+    int reviewRequests = 0;
+    bool quitRequested = false;
+    float audioVolume = 1;
+    bool audioPaused = false;
+
+    // --- scenes ---
+    // Inline scenes that replace content files of the same name.
+    std::map<std::string, Json, std::less<>> sceneOverrides;
+    void requestLoad(std::string_view name);
+    void requestLoad(int buildIndex);
+    std::shared_ptr<const SceneLoad> requestLoadAsync(std::string_view name);
+    const std::string& activeScene() const { return activeScene_; }
+    int activeIndex() const;
+    const std::vector<std::string>& buildScenes();
+    // Loads now: destroys what is not kept, then builds the scene. False (with an error logged)
+    // when the name is refused or the scene cannot be found.
+    bool loadNow(std::string_view name);
+    // The scene's JSON (inline or content/scenes/NAME.json), or nullptr with `error` set.
+    const Json* sceneJson(std::string_view name, std::string& error);
+    const Json* templateJson(std::string_view name, std::string& error);
+
+    template <class S>
+    S* system() const {
+        for (auto& s : systems_)
+            if (auto* t = dynamic_cast<S*>(s.get())) return t;
+        return nullptr;
+    }
+
+private:
+    friend class GameObject;
+    friend class Transform;
+    void rebuildOrder();
+    void awakeAndEnable(Component& c);
+    void disableComponent(Component& c);
+    void refreshActive(GameObject& o, bool parentActive);
+    void destroyTree(GameObject& o);
+    void runStarts();
+    void runSchedules();
+    void runRoutines();
+    void endOfFrame();
+    void detach(GameObject& o);
+    void stopRoutinesOf(const GameObject& o);
+
+    WorldSettings settings_;
+    World* previous_ = nullptr;
+    bool holdLifecycle_ = false;
+
+    std::vector<std::unique_ptr<GameObject>> objects_;  // storage, unordered
+    std::vector<std::unique_ptr<GameObject>> graveyard_;
+    std::unordered_map<unsigned long long, GameObject*> bySerial_;
+    std::vector<Transform*> roots_;
+    unsigned long long nextSerial_ = 1;
+
+    bool orderDirty_ = true;
+    std::vector<Component*> updateList_, fixedList_, lateList_;
+    std::vector<Component*> startQueue_;
+    std::vector<Component*> removedComponents_;
+    struct DelayedDestroy {
+        Ref<GameObject> object;
+        double due;
+    };
+    std::vector<DelayedDestroy> delayedDestroys_;
+
+    struct Scheduled {
+        Component* owner;
+        std::shared_ptr<const Life> life;
+        const MethodInfo* method;
+        double due;
+        double period;
+        unsigned long long seq;
+    };
+    std::vector<Scheduled> schedules_, dueBuffer_;
+    unsigned long long nextSeq_ = 1;
+
+    struct RoutineSlot {
+        Routine::Handle handle;
+        Component* owner;
+        std::shared_ptr<const Life> life;
+        unsigned long long id;
+        bool stopped = false;
+        bool running = false;
+    };
+    std::vector<std::unique_ptr<RoutineSlot>> routines_;
+    void resume(RoutineSlot& slot);
+    unsigned long long nextRoutine_ = 1;
+
+    long long frameCount_ = -1;
+    double time_ = 0, realTime_ = 0, accumulator_ = 0;
+    float deltaTime_ = 0;
+    float timeScale_ = 1;
+    bool inFixedStep_ = false;
+
+    std::vector<LogLine> logLines_;
+    std::mt19937 random_;
+
+    std::string activeScene_;
+    std::string pendingLoad_;
+    bool loadPending_ = false;
+    struct AsyncLoad {
+        std::shared_ptr<SceneLoad> state;
+        std::string name;
+    };
+    std::vector<AsyncLoad> asyncLoads_;
+    std::vector<std::string> buildScenes_;
+    bool buildLoaded_ = false;
+    std::unordered_map<std::string, Json> fileCache_;
+    std::unordered_map<std::string, Ref<GameObject>> sceneIds_;
+
+    std::vector<std::unique_ptr<WorldSystem>> systems_;
+};
+
+// Builds the objects of a scene or template JSON under `parent` (nullptr: roots); the scene
+// loader. Fills `ids` with the file's ids. Errors go to `errors` as "FILE: object 'ID': field
+// 'F': message".
+struct BuildResult {
+    std::vector<GameObject*> roots;
+    std::unordered_map<std::string, Ref<GameObject>> ids;
+    std::vector<std::string> errors;
+};
+BuildResult buildObjects(World& world, const Json& objects, const std::string& file, Transform* parent);
+
+}  // namespace rescue

@@ -1,0 +1,281 @@
+#include <gtest/gtest.h>
+
+#include "platform/behaviour.h"
+#include "platform/scene.h"
+#include "platform/time.h"
+#include "runtime/world.h"
+
+namespace rescue {
+namespace {
+
+std::vector<std::string> calls;
+
+// Records each hook it receives as "name.hook".
+class Probe : public Behaviour {
+public:
+    void awake() override { note("awake"); }
+    void onEnable() override { note("enable"); }
+    void start() override { note("start"); }
+    void fixedUpdate() override { note("fixed"); }
+    void update() override { note("update"); }
+    void lateUpdate() override { note("late"); }
+    void onDisable() override { note("disable"); }
+    void onDestroy() override { note("destroy"); }
+    void Ping() { note("Ping"); }
+    void Say(std::string text, int n) { note(text + std::to_string(n)); }
+    Routine waitThenNote(double s) {
+        note("routine begins");
+        co_await seconds(s);
+        note("routine after wait");
+        co_await nextFrame();
+        note("routine next frame");
+    }
+    static void reflect(TypeBuilder<Probe>& t) { t.method("Ping", &Probe::Ping).method("Say", &Probe::Say); }
+
+private:
+    void note(const std::string& what) { calls.push_back(name() + "." + what); }
+};
+RESCUE_REGISTER(Probe);
+
+// Throws from every frame callback.
+class Thrower : public Behaviour {
+public:
+    void update() override { throw MissingReference("empty reference"); }
+};
+RESCUE_REGISTER(Thrower);
+
+struct WorldTest : ::testing::Test {
+    WorldTest() { calls.clear(); }
+    WorldSettings settings() {
+        WorldSettings s;
+        s.frameTime = 0.02;
+        s.fixedStep = 0.02;
+        return s;
+    }
+    std::vector<std::string> take() { return std::exchange(calls, {}); }
+};
+
+using Calls = std::vector<std::string>;
+
+TEST_F(WorldTest, LifecycleOrderForCreatedLaterActivatedAndDestroyedObjects) {
+    World world(settings());
+    GameObject& a = createObject("a");
+    a.addComponent<Probe>();
+    GameObject& hidden = createObject("hidden");
+    hidden.setActive(false);
+    hidden.addComponent<Probe>();
+    EXPECT_EQ(take(), (Calls{"a.awake", "a.enable"}));
+
+    world.frame();  // frame 0: no time has passed, so no physics step
+    EXPECT_EQ(take(), (Calls{"a.start", "a.update", "a.late"}));
+    world.frame();
+    EXPECT_EQ(take(), (Calls{"a.fixed", "a.update", "a.late"}));
+
+    hidden.setActive(true);
+    EXPECT_EQ(take(), (Calls{"hidden.awake", "hidden.enable"}));
+    world.frame();
+    EXPECT_EQ(take(), (Calls{"hidden.start", "a.fixed", "hidden.fixed", "a.update", "hidden.update", "a.late",
+                             "hidden.late"}));
+
+    a.getComponent<Probe>()->setEnabled(false);
+    destroy(hidden);
+    EXPECT_EQ(take(), (Calls{"a.disable", "hidden.disable", "hidden.destroy"}));
+    world.frame();
+    EXPECT_TRUE(take().empty());
+}
+
+TEST_F(WorldTest, ADisabledBehaviourStillAwakesButStartsOnlyWhenEnabled) {
+    World world(settings());
+    GameObject& o = createObject("o");
+    o.setActive(false);
+    Probe& p = o.addComponent<Probe>();
+    p.setEnabled(false);
+    o.setActive(true);
+    EXPECT_EQ(take(), (Calls{"o.awake"}));
+    world.frame();
+    EXPECT_TRUE(take().empty());
+    p.setEnabled(true);
+    world.frame();
+    EXPECT_EQ(take(), (Calls{"o.enable", "o.start", "o.fixed", "o.update", "o.late"}));
+}
+
+TEST_F(WorldTest, ScheduledCallsAndRoutinesStandStillAtTimeScaleZero) {
+    World world(settings());
+    GameObject& o = createObject("o");
+    Probe& p = o.addComponent<Probe>();
+    world.frame();
+    take();
+    p.schedule("Ping", 0.05f);
+    p.startRoutine(p.waitThenNote(0.05));
+    EXPECT_EQ(take(), (Calls{"o.routine begins"}));
+
+    world.setTimeScale(0);
+    for (int i = 0; i < 10; ++i) world.frame();
+    // Frame callbacks go on with no physics step; nothing timed has run.
+    Calls frozen = take();
+    EXPECT_EQ(std::count(frozen.begin(), frozen.end(), "o.update"), 10);
+    EXPECT_EQ(std::count(frozen.begin(), frozen.end(), "o.fixed"), 0);
+    EXPECT_EQ(std::count(frozen.begin(), frozen.end(), "o.Ping"), 0);
+    EXPECT_EQ(std::count(frozen.begin(), frozen.end(), "o.routine after wait"), 0);
+
+    world.setTimeScale(1);
+    Calls resumed;
+    for (int i = 0; i < 4; ++i) {
+        world.frame();
+        for (auto& c : take())
+            if (c.find("update") == std::string::npos && c.find("fixed") == std::string::npos &&
+                c.find("late") == std::string::npos)
+                resumed.push_back(c);
+    }
+    // Scheduled calls run before routines in the same frame; the routine's next frame follows.
+    EXPECT_EQ(resumed, (Calls{"o.Ping", "o.routine after wait", "o.routine next frame"}));
+}
+
+TEST_F(WorldTest, RoutinesStopWithTheirObjectButNotWithTheBehaviour) {
+    World world(settings());
+    GameObject& o = createObject("o");
+    Probe& p = o.addComponent<Probe>();
+    p.startRoutine(p.waitThenNote(0.02));
+    p.setEnabled(false);
+    world.frame();
+    world.frame();
+    Calls c = take();
+    EXPECT_NE(std::find(c.begin(), c.end(), "o.routine after wait"), c.end());
+
+    p.setEnabled(true);
+    p.startRoutine(p.waitThenNote(0.02));
+    o.setActive(false);
+    o.setActive(true);
+    take();
+    for (int i = 0; i < 5; ++i) world.frame();
+    c = take();
+    EXPECT_EQ(std::find(c.begin(), c.end(), "o.routine after wait"), c.end());
+}
+
+TEST_F(WorldTest, ScheduledCallsOfAHiddenObjectRunButThoseOfADestroyedOneDoNot) {
+    World world(settings());
+    GameObject& hidden = createObject("hidden");
+    GameObject& gone = createObject("gone");
+    hidden.addComponent<Probe>().schedule("Ping", 0.02f);
+    gone.addComponent<Probe>().schedule("Ping", 0.02f);
+    hidden.setActive(false);
+    destroy(gone);
+    take();
+    world.frame();
+    world.frame();
+    EXPECT_EQ(take(), (Calls{"hidden.Ping"}));
+}
+
+TEST_F(WorldTest, RepeatingScheduleAndCancel) {
+    World world(settings());
+    Probe& p = createObject("o").addComponent<Probe>();
+    p.setEnabled(false);
+    p.scheduleRepeating("Ping", 0.02f, 0.04f);
+    take();
+    for (int i = 0; i < 6; ++i) world.frame();  // time 0.1: runs at 0.02, 0.06, 0.1
+    EXPECT_EQ(take(), (Calls{"o.Ping", "o.Ping", "o.Ping"}));
+    EXPECT_TRUE(p.isScheduled("Ping"));
+    p.cancelSchedules();
+    for (int i = 0; i < 6; ++i) world.frame();
+    EXPECT_TRUE(take().empty());
+    p.schedule("NoSuchMethod", 0);
+    EXPECT_EQ(world.logLines().back().text, "o/Probe: no method 'NoSuchMethod' to schedule");
+}
+
+TEST_F(WorldTest, TheErrorGuardLogsEveryFrameAndTheOthersRun) {
+    World world(settings());
+    createObject("bad").addComponent<Thrower>();
+    createObject("good").addComponent<Probe>();
+    for (int i = 0; i < 3; ++i) world.frame();
+    int errors = 0;
+    for (auto& line : world.logLines()) {
+        if (line.level != LogLevel::Error) continue;
+        EXPECT_EQ(line.text, "bad/Thrower.update: empty reference");
+        ++errors;
+    }
+    EXPECT_EQ(errors, 3);
+    Calls c = take();
+    EXPECT_EQ(std::count(c.begin(), c.end(), "good.update"), 3);
+}
+
+TEST_F(WorldTest, BoundMethodsByNameCheckTheirArguments) {
+    World world(settings());
+    Probe& p = createObject("o").addComponent<Probe>();
+    take();
+    const Arg args[] = {std::string("n="), 3.0};
+    invokeMethod(p, "Say", args);
+    EXPECT_EQ(take(), (Calls{"o.n=3"}));
+    const Arg wrong[] = {std::string("n="), 2.5};
+    EXPECT_THROW(invokeMethod(p, "Say", wrong), ArgumentError);
+    EXPECT_THROW(invokeMethod(p, "Say"), ArgumentError);
+    EXPECT_THROW(invokeMethod(p, "Nope"), ArgumentError);
+}
+
+TEST_F(WorldTest, ReferencesEmptyWhenDestroyedAndComponentsRemovedAtFrameEnd) {
+    World world(settings());
+    GameObject& o = createObject("o");
+    Ref<GameObject> ref = o;
+    Probe& p = o.addComponent<Probe>();
+    Ref<Probe> probe = p;
+    EXPECT_TRUE(probe);
+    destroy(p);
+    EXPECT_FALSE(probe);
+    EXPECT_THROW(probe->Ping(), MissingReference);
+    EXPECT_EQ(o.getComponent<Probe>(), nullptr);
+    EXPECT_EQ(o.components().size(), 1u);
+    world.frame();
+    EXPECT_EQ(o.components().size(), 0u);
+    destroy(o, 0.05f);
+    world.frame();
+    world.frame();
+    EXPECT_TRUE(ref);
+    world.frame();
+    EXPECT_FALSE(ref);
+    EXPECT_THROW(ref.get(), MissingReference);
+}
+
+TEST_F(WorldTest, FixedStepsFollowTheAccumulator) {
+    struct Case {
+        double frame, step;
+        int frames, expectedSteps;
+    };
+    const Case cases[] = {{0.02, 0.02, 50, 50}, {1.0 / 60, 0.02, 60, 50}, {0.05, 0.02, 10, 25}, {0.01, 0.02, 9, 4}};
+    for (const Case& c : cases) {
+        double acc = 0;
+        int steps = 0;
+        for (int i = 0; i < c.frames; ++i) steps += World::fixedStepsDue(acc, c.frame, c.step);
+        EXPECT_EQ(steps, c.expectedSteps) << c.frame << " " << c.step;
+    }
+}
+
+TEST_F(WorldTest, SeededRandomRepeatsAndStaysInRange) {
+    auto draw = [](unsigned seed) {
+        WorldSettings s;
+        s.seed = seed;
+        World world(s);
+        std::vector<float> out;
+        for (int i = 0; i < 50; ++i) {
+            const int n = Random::range(3, 7);
+            EXPECT_GE(n, 3);
+            EXPECT_LT(n, 7);
+            const float f = Random::value();
+            EXPECT_GE(f, 0.0f);
+            EXPECT_LE(f, 1.0f);
+            out.push_back(static_cast<float>(n) + f);
+        }
+        return out;
+    };
+    EXPECT_EQ(draw(7), draw(7));
+    EXPECT_NE(draw(7), draw(8));
+    World world;
+    for (float x = -3; x < 3; x += 0.37f)
+        for (float y = -3; y < 3; y += 0.41f) {
+            const float n = perlinNoise(x, y);
+            EXPECT_GE(n, 0.0f);
+            EXPECT_LE(n, 1.0f);
+        }
+    EXPECT_NE(perlinNoise(0.3f, 0.7f), perlinNoise(1.3f, 0.7f));
+}
+
+}  // namespace
+}  // namespace rescue
