@@ -207,6 +207,10 @@ public:
     Component(const Component&) = delete;
     Component& operator=(const Component&) = delete;
     virtual ~Component() = default;
+    // Components come from size-class pools, so those made together sit together in memory and
+    // the frame loop walks them without cache misses.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* p, std::size_t size) noexcept;
 
     GameObject& gameObject() const { return *object_; }
     Transform& transform() const { return object_->transform(); }
@@ -220,6 +224,9 @@ public:
     // is active.
     void setEnabled(bool enabled);
     bool isActiveAndEnabled() const { return enabled_ && object_->activeInHierarchy(); }
+    // Whether the runtime calls its frame hooks now: started, and its enable hook ran with no
+    // disable since (so it is enabled and its object active).
+    bool callable() const { return started_ && enableCalled_; }
 
     // Creation: the object and its siblings exist and every scene reference is resolved; other
     // components may not have run their own awake yet.

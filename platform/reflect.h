@@ -198,6 +198,11 @@ struct FieldInfo {
     std::function<Json(const Component&, const EncodeContext&)> encode;
 };
 
+// Calls one frame hook of every callable component in [begin, end), all of one type, without
+// virtual dispatch; errors are reported per component and the run goes on.
+using HookRun = void (*)(Component* const* begin, Component* const* end);
+void reportHookError(Component& component, const char* hook, const char* what);
+
 struct TypeInfo {
     std::string name;
     std::type_index cppType = typeid(void);
@@ -205,6 +210,7 @@ struct TypeInfo {
     std::vector<FieldInfo> fields;
     std::vector<MethodInfo> methods;
     unsigned hooks = 0;
+    HookRun runUpdate = nullptr, runFixedUpdate = nullptr, runLateUpdate = nullptr;
 
     const FieldInfo* findField(std::string_view name) const;
     const MethodInfo* findMethod(std::string_view name) const;
@@ -292,6 +298,34 @@ const TypeInfo& typeOf() {
 }
 
 template <class T>
+struct HookRuns {
+    template <class Call>
+    static void run(Component* const* begin, Component* const* end, const char* hook, Call call) {
+        for (; begin != end; ++begin) {
+            T* c = static_cast<T*>(*begin);
+            if (!c->callable()) continue;
+            try {
+                call(c);
+            } catch (const std::exception& e) {
+                reportHookError(*c, hook, e.what());
+            } catch (...) {
+                reportHookError(*c, hook, "unknown error");
+            }
+        }
+    }
+    // Qualified calls: no virtual dispatch, so trivial hooks inline.
+    static void update(Component* const* b, Component* const* e) {
+        run(b, e, "update", [](T* t) { t->T::update(); });
+    }
+    static void fixedUpdate(Component* const* b, Component* const* e) {
+        run(b, e, "fixedUpdate", [](T* t) { t->T::fixedUpdate(); });
+    }
+    static void lateUpdate(Component* const* b, Component* const* e) {
+        run(b, e, "lateUpdate", [](T* t) { t->T::lateUpdate(); });
+    }
+};
+
+template <class T>
 bool Registry::addComponent(std::string name) {
     auto type = std::make_unique<TypeInfo>();
     type->name = std::move(name);
@@ -307,9 +341,19 @@ bool Registry::addComponent(std::string name) {
                  return e(static_cast<const T&>(c), cx);
              }});
     type->methods = std::move(b.methods);
-    if constexpr (!std::is_same_v<decltype(&T::update), void (Component::*)()>) type->hooks |= 1u;
-    if constexpr (!std::is_same_v<decltype(&T::fixedUpdate), void (Component::*)()>) type->hooks |= 2u;
-    if constexpr (!std::is_same_v<decltype(&T::lateUpdate), void (Component::*)()>) type->hooks |= 4u;
+    // Only types that override a frame hook join its list.
+    if constexpr (!std::is_same_v<decltype(&T::update), void (Component::*)()>) {
+        type->hooks |= 1u;
+        type->runUpdate = &HookRuns<T>::update;
+    }
+    if constexpr (!std::is_same_v<decltype(&T::fixedUpdate), void (Component::*)()>) {
+        type->hooks |= 2u;
+        type->runFixedUpdate = &HookRuns<T>::fixedUpdate;
+    }
+    if constexpr (!std::is_same_v<decltype(&T::lateUpdate), void (Component::*)()>) {
+        type->hooks |= 4u;
+        type->runLateUpdate = &HookRuns<T>::lateUpdate;
+    }
     add(std::move(type));
     return true;
 }

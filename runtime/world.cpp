@@ -22,9 +22,6 @@ bool validSceneName(std::string_view name) {
     });
 }
 
-bool runnable(const Component* c) {
-    return c->life()->alive && c->isActiveAndEnabled();
-}
 }  // namespace
 
 bool registerSystem(SystemFactory factory) {
@@ -220,20 +217,42 @@ void World::visitObjects(bool includeInactive, const std::function<bool(GameObje
     }
 }
 
+void World::HookList::clear() {
+    components.clear();
+    runs.clear();
+}
+
+void World::HookList::add(Component* c, HookRun call) {
+    if (runs.empty() || runs.back().call != call) runs.push_back({call, components.size(), components.size()});
+    components.push_back(c);
+    runs.back().end = components.size();
+}
+
+void World::HookList::callAll() const {
+    // Components added by a hook wait for the next rebuild; the runs cover what was there.
+    Component* const* base = components.data();
+    for (std::size_t i = 0, n = runs.size(); i < n; ++i) runs[i].call(base + runs[i].begin, base + runs[i].end);
+}
+
 void World::rebuildOrder() {
     orderDirty_ = false;
-    updateList_.clear();
-    fixedList_.clear();
-    lateList_.clear();
+    updates_.clear();
+    fixedUpdates_.clear();
+    lateUpdates_.clear();
     visitObjects(true, [&](GameObject& o) {
         for (auto& c : o.components_) {
-            const unsigned hooks = c->type_->hooks;
-            if (hooks & kHookUpdate) updateList_.push_back(c.get());
-            if (hooks & kHookFixedUpdate) fixedList_.push_back(c.get());
-            if (hooks & kHookLateUpdate) lateList_.push_back(c.get());
+            if (!c->life_->alive) continue;
+            const TypeInfo& t = *c->type_;
+            if (t.runUpdate) updates_.add(c.get(), t.runUpdate);
+            if (t.runFixedUpdate) fixedUpdates_.add(c.get(), t.runFixedUpdate);
+            if (t.runLateUpdate) lateUpdates_.add(c.get(), t.runLateUpdate);
         }
         return false;
     });
+}
+
+void reportHookError(Component& component, const char* hook, const char* what) {
+    component.gameObject().world().logGuardError(&component, hook, what);
 }
 
 // --- the frame ----------------------------------------------------------------------------
@@ -264,20 +283,14 @@ void World::frame() {
     for (int s = 0; s < steps; ++s) {
         if (orderDirty_) rebuildOrder();
         inFixedStep_ = true;
-        for (std::size_t i = 0, n = fixedList_.size(); i < n; ++i) {
-            Component* c = fixedList_[i];
-            if (c->started_ && runnable(c)) guard(c, "fixedUpdate", [c] { c->fixedUpdate(); });
-        }
+        fixedUpdates_.callAll();
         for (auto& system : systems_) system->fixedStep(static_cast<float>(settings_.fixedStep));
         inFixedStep_ = false;
     }
 
     // 4. Frame callbacks.
     if (orderDirty_) rebuildOrder();
-    for (std::size_t i = 0, n = updateList_.size(); i < n; ++i) {
-        Component* c = updateList_[i];
-        if (c->started_ && runnable(c)) guard(c, "update", [c] { c->update(); });
-    }
+    updates_.callAll();
 
     // 5. Scheduled calls whose time has come, then routines whose wait is over.
     runSchedules();
@@ -285,10 +298,7 @@ void World::frame() {
 
     // 6. Late frame callbacks.
     if (orderDirty_) rebuildOrder();
-    for (std::size_t i = 0, n = lateList_.size(); i < n; ++i) {
-        Component* c = lateList_[i];
-        if (c->started_ && runnable(c)) guard(c, "lateUpdate", [c] { c->lateUpdate(); });
-    }
+    lateUpdates_.callAll();
     for (auto& system : systems_) system->frameEnd();
 
     // 7. Background scene loads advance.
@@ -328,11 +338,15 @@ void World::endOfFrame() {
             ++i;
         }
     }
-    for (Component* c : removedComponents_) {
-        auto& list = c->object_->components_;
-        std::erase_if(list, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
+    if (!removedComponents_.empty()) {
+        std::erase_if(startQueue_, [](Component* c) { return c->removed_; });
+        for (Component* c : removedComponents_) {
+            auto& list = c->object_->components_;
+            std::erase_if(list, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
+        }
+        removedComponents_.clear();
+        orderDirty_ = true;
     }
-    removedComponents_.clear();
     if (loadPending_) {
         loadPending_ = false;
         loadNow(pendingLoad_);

@@ -85,6 +85,8 @@ public:
     // Every live object in object order (scene order, depth first).
     void visitObjects(bool includeInactive, const std::function<bool(GameObject&)>& visit) const;
     void orderChanged() { orderDirty_ = true; }
+    // Rises each time the object order is rebuilt (systems cache positions in the order).
+    unsigned long long orderVersion() const { return orderVersion_; }
     // Ids of the active scene's file, for scenario paths.
     std::unordered_map<std::string, Ref<GameObject>>& sceneIds() { return sceneIds_; }
 
@@ -194,7 +196,20 @@ private:
     unsigned long long nextSerial_ = 1;
 
     bool orderDirty_ = true;
-    std::vector<Component*> updateList_, fixedList_, lateList_;
+    unsigned long long orderVersion_ = 0;
+    // Frame-hook lists in object order, cut into runs of one type each.
+    struct HookList {
+        struct Run {
+            HookRun call;
+            std::size_t begin, end;
+        };
+        std::vector<Component*> components;
+        std::vector<Run> runs;
+        void clear();
+        void add(Component* c, HookRun call);
+        void callAll() const;
+    };
+    HookList updates_, fixedUpdates_, lateUpdates_;
     std::vector<Component*> startQueue_;
     std::vector<Component*> removedComponents_;
     struct DelayedDestroy {

@@ -1,0 +1,46 @@
+// The frame loop with many trivial behaviours, and a bound method called by name.
+#include <benchmark/benchmark.h>
+
+#include "platform/behaviour.h"
+#include "platform/scene.h"
+#include "runtime/world.h"
+
+namespace rescue {
+namespace {
+
+class Ticker : public Behaviour {
+public:
+    void update() override { ++ticks; }
+    void Tick(int by) { ticks += by; }
+    int ticks = 0;
+    static void reflect(TypeBuilder<Ticker>& t) { t.field("ticks", &Ticker::ticks).method("Tick", &Ticker::Tick); }
+};
+RESCUE_REGISTER(Ticker);
+
+void FrameWithTrivialBehaviours(benchmark::State& state) {
+    WorldSettings settings;
+    settings.fixedStep = 0;  // frame callbacks only
+    World world(settings);
+    const int count = static_cast<int>(state.range(0));
+    for (int i = 0; i < count; ++i) createObject("t").addComponent<Ticker>();
+    world.frame();  // starts everything
+    for (auto _ : state) world.frame();
+    state.counters["ns_per_behaviour"] =
+        benchmark::Counter(static_cast<double>(count), benchmark::Counter::kIsIterationInvariantRate |
+                                                           benchmark::Counter::kInvert);
+}
+BENCHMARK(FrameWithTrivialBehaviours)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+void BoundMethodByName(benchmark::State& state) {
+    World world;
+    Ticker& t = createObject("t").addComponent<Ticker>();
+    const Arg args[] = {1.0};
+    for (auto _ : state) invokeMethod(t, "Tick", args);
+    benchmark::DoNotOptimize(t.ticks);
+}
+BENCHMARK(BoundMethodByName);
+
+}  // namespace
+}  // namespace rescue
+
+BENCHMARK_MAIN();

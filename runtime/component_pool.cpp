@@ -1,0 +1,67 @@
+// Size-class pools for components. Under AddressSanitizer the pools step aside, so freed
+// components are still caught.
+#include <cstdlib>
+#include <new>
+
+#include "platform/object.h"
+
+namespace rescue {
+
+namespace {
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kPooled = false;
+#else
+constexpr bool kPooled = true;
+#endif
+constexpr std::size_t kGranule = 16;
+constexpr std::size_t kLargest = 1024;
+constexpr std::size_t kChunkBytes = 64 * 1024;
+
+struct FreeNode {
+    FreeNode* next;
+};
+
+struct Pools {
+    FreeNode* free[kLargest / kGranule + 1] = {};
+    void* take(std::size_t cls) {
+        if (!free[cls]) refill(cls);
+        FreeNode* n = free[cls];
+        free[cls] = n->next;
+        return n;
+    }
+    void refill(std::size_t cls) {
+        const std::size_t size = cls * kGranule;
+        char* chunk = static_cast<char*>(::operator new(kChunkBytes));
+        // Link so the first taken is the lowest address: objects made in order sit in order.
+        for (std::size_t off = (kChunkBytes / size) * size; off >= size; off -= size) {
+            auto* n = reinterpret_cast<FreeNode*>(chunk + off - size);
+            n->next = free[cls];
+            free[cls] = n;
+        }
+    }
+};
+
+// Never destroyed: components of static objects may be freed after every destructor ran.
+Pools& pools() {
+    static Pools* p = new Pools;
+    return *p;
+}
+
+std::size_t sizeClass(std::size_t size) { return (size + kGranule - 1) / kGranule; }
+}  // namespace
+
+void* Component::operator new(std::size_t size) {
+    if (!kPooled || size > kLargest) return ::operator new(size);
+    return pools().take(sizeClass(size));
+}
+
+void Component::operator delete(void* p, std::size_t size) noexcept {
+    if (!p) return;
+    if (!kPooled || size > kLargest) return ::operator delete(p);
+    auto* n = static_cast<FreeNode*>(p);
+    auto& free = pools().free[sizeClass(size)];
+    n->next = free;
+    free = n;
+}
+
+}  // namespace rescue
