@@ -9,11 +9,13 @@ namespace rescue {
 namespace {
 
 class Ticker : public Behaviour {
-public:
+  public:
     void update() override { ++ticks; }
     void Tick(int by) { ticks += by; }
     int ticks = 0;
-    static void reflect(TypeBuilder<Ticker>& t) { t.field("ticks", &Ticker::ticks).method("Tick", &Ticker::Tick); }
+    static void reflect(TypeBuilder<Ticker>& t) {
+        t.field("ticks", &Ticker::ticks).method("Tick", &Ticker::Tick);
+    }
 };
 RESCUE_REGISTER(Ticker);
 
@@ -25,9 +27,9 @@ void FrameWithTrivialBehaviours(benchmark::State& state) {
     for (int i = 0; i < count; ++i) createObject("t").addComponent<Ticker>();
     world.frame();  // starts everything
     for (auto _ : state) world.frame();
-    state.counters["ns_per_behaviour"] =
-        benchmark::Counter(static_cast<double>(count), benchmark::Counter::kIsIterationInvariantRate |
-                                                           benchmark::Counter::kInvert);
+    state.counters["ns_per_behaviour"] = benchmark::Counter(
+        static_cast<double>(count),
+        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(FrameWithTrivialBehaviours)->Arg(10000)->Unit(benchmark::kMicrosecond);
 

@@ -8,7 +8,7 @@
 namespace rescue {
 
 class Behaviour : public Component {
-public:
+  public:
     // Runs the registered method `method` once after `delay` seconds of scaled time. Calls of a
     // hidden object still run; those of a destroyed one do not.
     void schedule(std::string_view method, float delay);

@@ -44,7 +44,8 @@ template <class T>
 struct Codec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
     static std::string name() { return "integer"; }
     static void decode(const Json& j, T& out, DecodeContext& cx) {
-        if (!detail::integralNumber(j)) return cx.error("expected an integer, got " + detail::jsonKind(j));
+        if (!detail::integralNumber(j))
+            return cx.error("expected an integer, got " + detail::jsonKind(j));
         out = static_cast<T>(j.get<double>());
     }
     static Json encode(T v, const EncodeContext&) { return v; }
@@ -77,7 +78,8 @@ struct VectorCodec {
     static std::string name() { return "vector of " + std::to_string(N); }
     static void decode(const Json& j, V& out, DecodeContext& cx) {
         if (!j.is_array() || j.size() != N)
-            return cx.error("expected " + std::to_string(N) + " numbers, got " + detail::jsonKind(j));
+            return cx.error("expected " + std::to_string(N) + " numbers, got " +
+                            detail::jsonKind(j));
         V v;
         for (int i = 0; i < N; ++i) {
             if (!j[i].is_number()) return cx.error("expected numbers in the vector");
@@ -108,7 +110,9 @@ struct Codec<quat> {
         Codec<vec3>::decode(j, e, cx);
         if (cx.errors.size() == before) out = eulerToQuat(e);
     }
-    static Json encode(const quat& q, const EncodeContext& cx) { return Codec<vec3>::encode(quatToEuler(q), cx); }
+    static Json encode(const quat& q, const EncodeContext& cx) {
+        return Codec<vec3>::encode(quatToEuler(q), cx);
+    }
 };
 
 // Colours are [r, g, b] or [r, g, b, a] in [0, 1].
@@ -117,12 +121,16 @@ struct Codec<Color> {
     static std::string name() { return "colour"; }
     static void decode(const Json& j, Color& out, DecodeContext& cx) {
         if (!j.is_array() || (j.size() != 3 && j.size() != 4))
-            return cx.error("expected a colour [r, g, b] or [r, g, b, a], got " + detail::jsonKind(j));
+            return cx.error("expected a colour [r, g, b] or [r, g, b, a], got " +
+                            detail::jsonKind(j));
         for (auto& e : j)
             if (!e.is_number()) return cx.error("expected numbers in the colour");
-        out = {j[0].get<float>(), j[1].get<float>(), j[2].get<float>(), j.size() == 4 ? j[3].get<float>() : 1.0f};
+        out = {j[0].get<float>(), j[1].get<float>(), j[2].get<float>(),
+               j.size() == 4 ? j[3].get<float>() : 1.0f};
     }
-    static Json encode(const Color& c, const EncodeContext&) { return Json::array({c.r, c.g, c.b, c.a}); }
+    static Json encode(const Color& c, const EncodeContext&) {
+        return Json::array({c.r, c.g, c.b, c.a});
+    }
 };
 
 // Enumerations by value name or number.
@@ -183,7 +191,8 @@ struct Codec<std::map<std::string, T, Compare>> {
     using M = std::map<std::string, T, Compare>;
     static std::string name() { return "names of " + Codec<T>::name(); }
     static void decode(const Json& j, M& out, DecodeContext& cx) {
-        if (!j.is_object()) return cx.error("expected an object of names, got " + detail::jsonKind(j));
+        if (!j.is_object())
+            return cx.error("expected an object of names, got " + detail::jsonKind(j));
         M decoded;
         for (auto it = j.begin(); it != j.end(); ++it) {
             cx.push(it.key());
@@ -203,9 +212,12 @@ struct Codec<std::map<std::string, T, Compare>> {
 template <class T>
 struct Codec<Ref<T>> {
     static std::string name() {
-        if constexpr (std::is_same_v<T, GameObject>) return "object reference";
-        else if constexpr (std::is_same_v<T, Transform>) return "transform reference";
-        else return typeOf<T>().name + " reference";
+        if constexpr (std::is_same_v<T, GameObject>)
+            return "object reference";
+        else if constexpr (std::is_same_v<T, Transform>)
+            return "transform reference";
+        else
+            return typeOf<T>().name + " reference";
     }
     static void decode(const Json& j, Ref<T>& out, DecodeContext& cx) {
         if (j.is_null()) {
@@ -232,9 +244,12 @@ struct Codec<Ref<T>> {
     static Json encode(const Ref<T>& r, const EncodeContext& cx) {
         T* t = r.tryGet();
         if (!t) return nullptr;
-        if constexpr (std::is_same_v<T, GameObject>) return cx.reference(t, nullptr);
-        else if constexpr (std::is_same_v<T, Transform>) return cx.reference(&t->gameObject(), nullptr);
-        else return cx.reference(&t->gameObject(), t);
+        if constexpr (std::is_same_v<T, GameObject>)
+            return cx.reference(t, nullptr);
+        else if constexpr (std::is_same_v<T, Transform>)
+            return cx.reference(&t->gameObject(), nullptr);
+        else
+            return cx.reference(&t->gameObject(), t);
     }
 };
 
@@ -250,16 +265,21 @@ struct Codec<T, std::enable_if_t<Record<T>>> {
         return f;
     }
     static std::string name() { return "record"; }
-    static void decode(const Json& j, T& out, DecodeContext& cx) { decodeFields(fields(), j, out, cx, "a record"); }
-    static Json encode(const T& v, const EncodeContext& cx) { return encodeFields(fields(), v, cx); }
+    static void decode(const Json& j, T& out, DecodeContext& cx) {
+        decodeFields(fields(), j, out, cx, "a record");
+    }
+    static Json encode(const T& v, const EncodeContext& cx) {
+        return encodeFields(fields(), v, cx);
+    }
 };
 
 // Makes a record reachable from scenarios as NAME.FIELD.
 template <class T>
 bool registerRoot(std::string name, T& (*get)()) {
     Registry::instance().addRoot(
-        std::move(name), {[get](const EncodeContext& cx) { return Codec<T>::encode(get(), cx); },
-                          [get](const Json& j, DecodeContext& cx) { Codec<T>::decode(j, get(), cx); }});
+        std::move(name),
+        {[get](const EncodeContext& cx) { return Codec<T>::encode(get(), cx); },
+         [get](const Json& j, DecodeContext& cx) { Codec<T>::decode(j, get(), cx); }});
     return true;
 }
 
@@ -321,7 +341,8 @@ struct ArgOf<Ref<T>> {
     static bool accepts(const Arg& a) {
         if (std::holds_alternative<std::monostate>(a)) return true;
         if (!std::holds_alternative<Ref<GameObject>>(a)) return false;
-        if constexpr (std::is_same_v<T, GameObject> || std::is_same_v<T, Transform>) return true;
+        if constexpr (std::is_same_v<T, GameObject> || std::is_same_v<T, Transform>)
+            return true;
         else {
             GameObject* o = std::get<Ref<GameObject>>(a).tryGet();
             return !o || o->getComponent<T>();
@@ -332,9 +353,12 @@ struct ArgOf<Ref<T>> {
         if (std::holds_alternative<std::monostate>(a)) return {};
         GameObject* o = std::get<Ref<GameObject>>(a).tryGet();
         if (!o) return {};
-        if constexpr (std::is_same_v<T, GameObject>) return o;
-        else if constexpr (std::is_same_v<T, Transform>) return &o->transform();
-        else return o->getComponent<T>();
+        if constexpr (std::is_same_v<T, GameObject>)
+            return o;
+        else if constexpr (std::is_same_v<T, Transform>)
+            return &o->transform();
+        else
+            return o->getComponent<T>();
     }
 };
 

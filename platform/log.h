@@ -35,16 +35,14 @@ inline std::string toText(const char* v) { return toText(std::string_view(v)); }
 inline std::string toText(const std::string& v) { return v; }
 inline std::string toText(char v) { return std::string(1, v); }
 template <std::integral T>
-    requires(!std::same_as<T, bool> && !std::same_as<T, char>)
-std::string toText(T v) {
-    if constexpr (std::is_signed_v<T>) return toText(static_cast<long long>(v));
-    else return toText(static_cast<unsigned long long>(v));
+requires(!std::same_as<T, bool> && !std::same_as<T, char>) std::string toText(T v) {
+    if constexpr (std::is_signed_v<T>)
+        return toText(static_cast<long long>(v));
+    else
+        return toText(static_cast<unsigned long long>(v));
 }
 template <class T>
-    requires std::is_enum_v<T>
-std::string toText(T v) {
-    return toText(static_cast<long long>(v));
-}
+requires std::is_enum_v<T> std::string toText(T v) { return toText(static_cast<long long>(v)); }
 template <class T>
 std::string toText(const Ref<T>& r) {
     return r ? toText(*r) : std::string("null");

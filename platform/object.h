@@ -19,7 +19,7 @@ class World;
 
 // Position, rotation and scale of an object, relative to its parent.
 class Transform {
-public:
+  public:
     GameObject& gameObject() const { return *object_; }
     const std::shared_ptr<Life>& life() const;
     const std::string& name() const;
@@ -75,7 +75,7 @@ public:
     bool isChildOf(const Transform& ancestor) const;
     const std::vector<Transform*>& children() const { return children_; }
 
-private:
+  private:
     friend class GameObject;
     friend class World;
 
@@ -89,7 +89,7 @@ private:
 
 // A scene object: name, tag, layer, active flag, transform and an ordered list of components.
 class GameObject {
-public:
+  public:
     GameObject(const GameObject&) = delete;
     GameObject& operator=(const GameObject&) = delete;
     ~GameObject();
@@ -161,7 +161,7 @@ public:
     // A stable number, unique in the run.
     unsigned long long serial() const { return serial_; }
 
-private:
+  private:
     friend class World;
     friend class Transform;
     explicit GameObject(World& world, std::string name);
@@ -202,7 +202,7 @@ enum Hook : unsigned {
 
 // Something attached to an object: an engine component or a game behaviour.
 class Component {
-public:
+  public:
     Component() = default;
     Component(const Component&) = delete;
     Component& operator=(const Component&) = delete;
@@ -251,7 +251,7 @@ public:
     virtual void onTriggerExit(Collider&) {}
     virtual void onCollisionEnter(const Collision&) {}
 
-private:
+  private:
     friend class World;
     friend class GameObject;
     GameObject* object_ = nullptr;

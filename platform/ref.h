@@ -10,13 +10,13 @@ namespace rescue {
 
 // Thrown when an empty or destroyed reference is used.
 class MissingReference : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
 // Thrown when a list index is past its end.
 class OutOfRange : public std::out_of_range {
-public:
+  public:
     using std::out_of_range::out_of_range;
 };
 
@@ -29,19 +29,20 @@ struct Life {
 // destroyed; using an empty reference throws MissingReference.
 template <class T>
 class Ref {
-public:
+  public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(T* target) : ptr_(target), life_(target ? target->life() : nullptr) {}
     Ref(T& target) : Ref(&target) {}
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    Ref(const Ref<U>& other) : ptr_(other.tryGet()), life_(ptr_ ? ptr_->life() : nullptr) {}
+    requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other)
+        : ptr_(other.tryGet()), life_(ptr_ ? ptr_->life() : nullptr) {}
 
     explicit operator bool() const noexcept { return ptr_ && life_->alive; }
     T* tryGet() const noexcept { return *this ? ptr_ : nullptr; }
     T& get() const {
-        if (!*this) throw MissingReference(ptr_ ? "reference to a destroyed object" : "empty reference");
+        if (!*this)
+            throw MissingReference(ptr_ ? "reference to a destroyed object" : "empty reference");
         return *ptr_;
     }
     T* operator->() const { return &get(); }
@@ -51,7 +52,7 @@ public:
     friend bool operator==(const Ref& a, const Ref& b) noexcept { return a.tryGet() == b.tryGet(); }
     friend bool operator==(const Ref& a, const T* b) noexcept { return a.tryGet() == b; }
 
-private:
+  private:
     T* ptr_ = nullptr;
     std::shared_ptr<const Life> life_;
 };
@@ -59,7 +60,7 @@ private:
 // A vector whose operator[] is checked: an index past the end throws OutOfRange.
 template <class T>
 class List : public std::vector<T> {
-public:
+  public:
     using std::vector<T>::vector;
     using size_type = typename std::vector<T>::size_type;
 
@@ -67,7 +68,7 @@ public:
     const T& operator[](size_type i) const { return std::vector<T>::at(check(i)); }
     int count() const noexcept { return static_cast<int>(this->size()); }
 
-private:
+  private:
     size_type check(size_type i) const {
         if (i >= this->size())
             throw OutOfRange("index " + std::to_string(static_cast<long long>(i)) +

@@ -29,7 +29,7 @@ class Transform;
 
 // Where a decoded value is going, and what went wrong on the way.
 class DecodeContext {
-public:
+  public:
     virtual ~DecodeContext() = default;
     // Records a problem at the current field path; decoding goes on.
     void error(const std::string& message);
@@ -44,13 +44,13 @@ public:
 
     std::vector<std::string> errors;
 
-private:
+  private:
     std::vector<std::string> path_;
 };
 
 // How references are written: as object paths (for people) or as run-unique serials (for copies).
 class EncodeContext {
-public:
+  public:
     enum class Mode { Path, Serial };
     explicit EncodeContext(Mode mode = Mode::Path) : mode(mode) {}
     Json reference(const GameObject* object, const Component* component) const;
@@ -97,14 +97,14 @@ struct FieldOf {
 
 template <class T>
 class Fields {
-public:
+  public:
     template <class M, class B>
-        requires std::is_base_of_v<B, T>
-    Fields& field(std::string name, M B::*member) {
+    requires std::is_base_of_v<B, T> Fields& field(std::string name, M B::*member) {
         M T::*m = member;
-        list.push_back({std::move(name), Codec<M>::name(),
-                        [m](T& t, const Json& j, DecodeContext& cx) { Codec<M>::decode(j, t.*m, cx); },
-                        [m](const T& t, const EncodeContext& cx) { return Codec<M>::encode(t.*m, cx); }});
+        list.push_back(
+            {std::move(name), Codec<M>::name(),
+             [m](T& t, const Json& j, DecodeContext& cx) { Codec<M>::decode(j, t.*m, cx); },
+             [m](const T& t, const EncodeContext& cx) { return Codec<M>::encode(t.*m, cx); }});
         return *this;
     }
     const FieldOf<T>* find(std::string_view name) const {
@@ -116,7 +116,9 @@ public:
 };
 
 template <class T>
-concept Record = requires(Fields<T>& f) { T::reflect(f); };
+concept Record = requires(Fields<T>& f) {
+    T::reflect(f);
+};
 
 // Decodes the members present in `j`; members missing from it keep their values.
 template <class T>
@@ -150,7 +152,7 @@ Json encodeFields(const Fields<T>& fields, const T& value, const EncodeContext& 
 using Arg = std::variant<std::monostate, bool, double, std::string, Ref<GameObject>>;
 
 class ArgumentError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
@@ -217,31 +219,32 @@ struct TypeInfo {
 
     struct Hash {
         using is_transparent = void;
-        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+        std::size_t operator()(std::string_view s) const {
+            return std::hash<std::string_view>{}(s);
+        }
     };
     std::unordered_map<std::string, std::size_t, Hash, std::equal_to<>> methodIndex;
 };
 
 template <class T>
 class TypeBuilder : public Fields<T> {
-public:
+  public:
     template <class M, class B>
-        requires std::is_base_of_v<B, T>
-    TypeBuilder& field(std::string name, M B::*member) {
+    requires std::is_base_of_v<B, T> TypeBuilder& field(std::string name, M B::*member) {
         Fields<T>::field(std::move(name), member);
         return *this;
     }
     template <class C, class... P>
-        requires std::is_base_of_v<C, T>
-    TypeBuilder& method(std::string name, void (C::*fn)(P...)) {
+    requires std::is_base_of_v<C, T> TypeBuilder& method(std::string name, void (C::*fn)(P...)) {
         methods.push_back(
             {std::move(name),
              {ArgOf<std::remove_cvref_t<P>>::name()...},
              argChecker<P...>(),
              [fn](Component& c, std::span<const Arg> args) {
                  T& self = static_cast<T&>(c);
-                 callWithArgs<P...>([&](auto&&... a) { (self.*fn)(std::forward<decltype(a)>(a)...); },
-                                    args, std::index_sequence_for<P...>{});
+                 callWithArgs<P...>(
+                     [&](auto&&... a) { (self.*fn)(std::forward<decltype(a)>(a)...); }, args,
+                     std::index_sequence_for<P...>{});
              }});
         return *this;
     }
@@ -250,7 +253,7 @@ public:
 
 // Every registered component type, enumeration, session root and static operation.
 class Registry {
-public:
+  public:
     static Registry& instance();
 
     template <class T>
@@ -268,19 +271,22 @@ public:
     void addRoot(std::string name, Root root) { roots_[std::move(name)] = std::move(root); }
     const Root* findRoot(std::string_view name) const;
 
-    // Operations called by name without an object ("session.TaskComplete", "SaveLoad.SaveProgress").
+    // Operations called by name without an object ("session.TaskComplete",
+    // "SaveLoad.SaveProgress").
     template <class... P>
     bool addStatic(std::string name, void (*fn)(P...)) {
-        statics_.push_back({std::move(name), {ArgOf<std::remove_cvref_t<P>>::name()...},
+        statics_.push_back({std::move(name),
+                            {ArgOf<std::remove_cvref_t<P>>::name()...},
                             [fn](std::span<const Arg> args) {
-                                callWithArgs<P...>([&](auto&&... a) { fn(std::forward<decltype(a)>(a)...); },
-                                                   args, std::index_sequence_for<P...>{});
+                                callWithArgs<P...>(
+                                    [&](auto&&... a) { fn(std::forward<decltype(a)>(a)...); }, args,
+                                    std::index_sequence_for<P...>{});
                             }});
         return true;
     }
     const StaticMethod* findStatic(std::string_view name) const;
 
-private:
+  private:
     void add(std::unique_ptr<TypeInfo> type);
     std::vector<std::unique_ptr<TypeInfo>> types_;
     std::unordered_map<std::string, TypeInfo*, TypeInfo::Hash, std::equal_to<>> byName_;
@@ -334,12 +340,13 @@ bool Registry::addComponent(std::string name) {
     TypeBuilder<T> b;
     if constexpr (requires { T::reflect(b); }) T::reflect(b);
     for (auto& f : b.list)
-        type->fields.push_back(
-            {f.name, f.typeName,
-             [d = f.decode](Component& c, const Json& j, DecodeContext& cx) { d(static_cast<T&>(c), j, cx); },
-             [e = f.encode](const Component& c, const EncodeContext& cx) {
-                 return e(static_cast<const T&>(c), cx);
-             }});
+        type->fields.push_back({f.name, f.typeName,
+                                [d = f.decode](Component& c, const Json& j, DecodeContext& cx) {
+                                    d(static_cast<T&>(c), j, cx);
+                                },
+                                [e = f.encode](const Component& c, const EncodeContext& cx) {
+                                    return e(static_cast<const T&>(c), cx);
+                                }});
     type->methods = std::move(b.methods);
     // Only types that override a frame hook join its list.
     if constexpr (!std::is_same_v<decltype(&T::update), void (Component::*)()>) {
@@ -365,8 +372,8 @@ void invokeMethod(Component& target, std::string_view method, std::span<const Ar
 // Registers component type T under its own name; T::reflect(TypeBuilder<T>&) lists its fields and
 // methods.
 #define RESCUE_REGISTER(Type) RESCUE_REGISTER_AS(Type, #Type)
-#define RESCUE_REGISTER_AS(Type, Name)                                                             \
-    [[maybe_unused]] static const bool rescueRegistered##Type =                                    \
+#define RESCUE_REGISTER_AS(Type, Name)                          \
+    [[maybe_unused]] static const bool rescueRegistered##Type = \
         ::rescue::Registry::instance().addComponent<Type>(Name)
 
 }  // namespace rescue

@@ -20,11 +20,13 @@ struct RoutineWait {
 };
 
 class Routine {
-public:
+  public:
     struct promise_type {
         RoutineWait wait;
         std::exception_ptr error;
-        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        Routine get_return_object() {
+            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+        }
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() noexcept {}
@@ -46,7 +48,7 @@ public:
     // Gives up ownership of the coroutine frame (to the runtime's scheduler).
     Handle release() { return std::exchange(handle_, {}); }
 
-private:
+  private:
     explicit Routine(Handle h) : handle_(h) {}
     Handle handle_;
 };
@@ -69,7 +71,8 @@ struct seconds {
     double duration;
     bool await_ready() const noexcept { return false; }
     void await_suspend(Routine::Handle h) const {
-        h.promise().wait = {RoutineWait::Kind::ScaledTime, detail::scaledNow() + duration, detail::frameNow()};
+        h.promise().wait = {RoutineWait::Kind::ScaledTime, detail::scaledNow() + duration,
+                            detail::frameNow()};
     }
     void await_resume() const noexcept {}
 };
@@ -80,7 +83,8 @@ struct realSeconds {
     double duration;
     bool await_ready() const noexcept { return false; }
     void await_suspend(Routine::Handle h) const {
-        h.promise().wait = {RoutineWait::Kind::RealTime, detail::realNow() + duration, detail::frameNow()};
+        h.promise().wait = {RoutineWait::Kind::RealTime, detail::realNow() + duration,
+                            detail::frameNow()};
     }
     void await_resume() const noexcept {}
 };

@@ -46,7 +46,8 @@ GameObject* instantiate(std::string_view templateName, Transform* parent = nullp
 // A copy of `original` and everything below it. References that point into the copied tree point
 // into the copy.
 GameObject& instantiate(const GameObject& original, Transform* parent = nullptr);
-GameObject& instantiate(const GameObject& original, vec3 position, quat rotation, Transform* parent = nullptr);
+GameObject& instantiate(const GameObject& original, vec3 position, quat rotation,
+                        Transform* parent = nullptr);
 
 // Destroys now (references become empty at once; memory goes at the end of the frame), or after
 // `delay` seconds of scaled time.

@@ -53,7 +53,7 @@ std::string toJsonText(const T& record) {
 }
 
 class TextDecodeContext : public DecodeContext {
-public:
+  public:
     void reference(const Json&, std::function<std::string(GameObject&)>) override {
         error("references cannot be read from text");
     }

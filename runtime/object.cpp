@@ -9,8 +9,8 @@ namespace rescue {
 // --- Transform ----------------------------------------------------------------------------
 
 glm::mat4 Transform::localToWorld() const {
-    glm::mat4 local = glm::translate(glm::mat4(1), localPosition_) * glm::mat4_cast(localRotation_) *
-                      glm::scale(glm::mat4(1), localScale_);
+    glm::mat4 local = glm::translate(glm::mat4(1), localPosition_) *
+                      glm::mat4_cast(localRotation_) * glm::scale(glm::mat4(1), localScale_);
     return parent_ ? parent_->localToWorld() * local : local;
 }
 
@@ -24,7 +24,9 @@ void Transform::setPosition(vec3 world) {
 
 void Transform::setLocalPosition(vec3 local) { localPosition_ = local; }
 
-quat Transform::rotation() const { return parent_ ? parent_->rotation() * localRotation_ : localRotation_; }
+quat Transform::rotation() const {
+    return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+}
 
 void Transform::setRotation(quat world) {
     setLocalRotation(parent_ ? glm::inverse(parent_->rotation()) * world : world);
@@ -34,18 +36,24 @@ void Transform::setLocalRotation(quat local) { localRotation_ = glm::normalize(l
 
 void Transform::setLocalScale(vec3 scale) { localScale_ = scale; }
 
-vec3 Transform::lossyScale() const { return parent_ ? parent_->lossyScale() * localScale_ : localScale_; }
+vec3 Transform::lossyScale() const {
+    return parent_ ? parent_->lossyScale() * localScale_ : localScale_;
+}
 
 void Transform::rotate(vec3 axis, float degrees, Space space) {
     const quat q = angleAxis(degrees, axis);
-    if (space == Space::Self) setLocalRotation(localRotation_ * q);
-    else setRotation(q * rotation());
+    if (space == Space::Self)
+        setLocalRotation(localRotation_ * q);
+    else
+        setRotation(q * rotation());
 }
 
 void Transform::rotate(vec3 eulerDegrees, Space space) {
     const quat q = eulerToQuat(eulerDegrees);
-    if (space == Space::Self) setLocalRotation(localRotation_ * q);
-    else setRotation(q * rotation());
+    if (space == Space::Self)
+        setLocalRotation(localRotation_ * q);
+    else
+        setRotation(q * rotation());
 }
 
 void Transform::translate(vec3 offset, Space space) {
@@ -59,7 +67,9 @@ void Transform::lookAt(vec3 worldTarget, vec3 worldUp) {
 
 vec3 Transform::transformPoint(vec3 local) const { return vec3(localToWorld() * vec4(local, 1)); }
 
-vec3 Transform::inverseTransformPoint(vec3 world) const { return vec3(worldToLocal() * vec4(world, 1)); }
+vec3 Transform::inverseTransformPoint(vec3 world) const {
+    return vec3(worldToLocal() * vec4(world, 1));
+}
 
 void Transform::setParent(Transform* parent, bool keepWorldPose) {
     if (parent == parent_) return;
@@ -88,8 +98,8 @@ void Transform::setParent(Transform* parent, bool keepWorldPose) {
 
 Transform& Transform::child(int index) const {
     if (index < 0 || index >= childCount())
-        throw OutOfRange("child index " + std::to_string(index) + " is out of range for '" + name() +
-                         "' with " + std::to_string(childCount()) + " children");
+        throw OutOfRange("child index " + std::to_string(index) + " is out of range for '" +
+                         name() + "' with " + std::to_string(childCount()) + " children");
     return *children_[index];
 }
 

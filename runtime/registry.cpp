@@ -26,15 +26,23 @@ void DecodeContext::report(const std::string& path, const std::string& message) 
 namespace detail {
 std::string jsonKind(const Json& j) {
     switch (j.type()) {
-        case Json::value_t::null: return "null";
-        case Json::value_t::boolean: return "a boolean";
+        case Json::value_t::null:
+            return "null";
+        case Json::value_t::boolean:
+            return "a boolean";
         case Json::value_t::number_integer:
-        case Json::value_t::number_unsigned: return "an integer";
-        case Json::value_t::number_float: return "a number";
-        case Json::value_t::string: return "a text";
-        case Json::value_t::array: return "a list";
-        case Json::value_t::object: return "an object";
-        default: return "an unknown value";
+        case Json::value_t::number_unsigned:
+            return "an integer";
+        case Json::value_t::number_float:
+            return "a number";
+        case Json::value_t::string:
+            return "a text";
+        case Json::value_t::array:
+            return "a list";
+        case Json::value_t::object:
+            return "an object";
+        default:
+            return "an unknown value";
     }
 }
 
@@ -93,8 +101,10 @@ Registry& Registry::instance() {
 }
 
 void Registry::add(std::unique_ptr<TypeInfo> type) {
-    if (byName_.count(type->name)) throw std::logic_error("component type '" + type->name + "' registered twice");
-    for (std::size_t i = 0; i < type->methods.size(); ++i) type->methodIndex[type->methods[i].name] = i;
+    if (byName_.count(type->name))
+        throw std::logic_error("component type '" + type->name + "' registered twice");
+    for (std::size_t i = 0; i < type->methods.size(); ++i)
+        type->methodIndex[type->methods[i].name] = i;
     byName_[type->name] = type.get();
     byType_[type->cppType] = type.get();
     types_.push_back(std::move(type));
@@ -123,7 +133,8 @@ const StaticMethod* Registry::findStatic(std::string_view name) const {
 
 const TypeInfo& typeOf(std::type_index type) {
     const TypeInfo* t = Registry::instance().find(type);
-    if (!t) throw std::logic_error(std::string("component type ") + type.name() + " is not registered");
+    if (!t)
+        throw std::logic_error(std::string("component type ") + type.name() + " is not registered");
     return *t;
 }
 

@@ -17,8 +17,10 @@ namespace rescue {
 // --- log ----------------------------------------------------------------------------------
 
 void writeLog(LogLevel level, std::string text) {
-    if (World* w = World::currentOrNull()) w->log(level, std::move(text));
-    else std::cerr << formatLogLine({level, text}) << '\n';
+    if (World* w = World::currentOrNull())
+        w->log(level, std::move(text));
+    else
+        std::cerr << formatLogLine({level, text}) << '\n';
 }
 
 namespace {
@@ -41,12 +43,16 @@ std::string toText(long long v) { return std::to_string(v); }
 std::string toText(unsigned long long v) { return std::to_string(v); }
 std::string toText(std::string_view v) { return std::string(v); }
 std::string toText(vec2 v) { return "(" + oneDecimal(v.x) + ", " + oneDecimal(v.y) + ")"; }
-std::string toText(vec3 v) { return "(" + oneDecimal(v.x) + ", " + oneDecimal(v.y) + ", " + oneDecimal(v.z) + ")"; }
+std::string toText(vec3 v) {
+    return "(" + oneDecimal(v.x) + ", " + oneDecimal(v.y) + ", " + oneDecimal(v.z) + ")";
+}
 std::string toText(vec4 v) {
-    return "(" + oneDecimal(v.x) + ", " + oneDecimal(v.y) + ", " + oneDecimal(v.z) + ", " + oneDecimal(v.w) + ")";
+    return "(" + oneDecimal(v.x) + ", " + oneDecimal(v.y) + ", " + oneDecimal(v.z) + ", " +
+           oneDecimal(v.w) + ")";
 }
 std::string toText(quat v) {
-    return "(" + oneDecimal(v.x) + ", " + oneDecimal(v.y) + ", " + oneDecimal(v.z) + ", " + oneDecimal(v.w) + ")";
+    return "(" + oneDecimal(v.x) + ", " + oneDecimal(v.y) + ", " + oneDecimal(v.z) + ", " +
+           oneDecimal(v.w) + ")";
 }
 std::string toText(const GameObject& v) { return v.name(); }
 std::string toText(const Transform& v) { return v.name(); }
@@ -79,13 +85,17 @@ long long frameNow() { return World::current().frameCount(); }
 namespace Random {
 int range(int minInclusive, int maxExclusive) {
     if (maxExclusive <= minInclusive) return minInclusive;
-    return std::uniform_int_distribution<int>(minInclusive, maxExclusive - 1)(World::current().random());
+    return std::uniform_int_distribution<int>(minInclusive,
+                                              maxExclusive - 1)(World::current().random());
 }
 float value() {
     // 24 random bits give every float step in [0, 1] the same weight.
-    return static_cast<float>(World::current().random()() >> 8) / static_cast<float>((1u << 24) - 1);
+    return static_cast<float>(World::current().random()() >> 8) /
+           static_cast<float>((1u << 24) - 1);
 }
-float range(float minInclusive, float maxInclusive) { return minInclusive + (maxInclusive - minInclusive) * value(); }
+float range(float minInclusive, float maxInclusive) {
+    return minInclusive + (maxInclusive - minInclusive) * value();
+}
 }  // namespace Random
 
 namespace {
@@ -105,14 +115,22 @@ const std::array<int, 512>& permutation() {
 float fade(float t) { return t * t * t * (t * (t * 6 - 15) + 10); }
 float grad(int hash, float x, float y) {
     switch (hash & 7) {
-        case 0: return x + y;
-        case 1: return -x + y;
-        case 2: return x - y;
-        case 3: return -x - y;
-        case 4: return x;
-        case 5: return -x;
-        case 6: return y;
-        default: return -y;
+        case 0:
+            return x + y;
+        case 1:
+            return -x + y;
+        case 2:
+            return x - y;
+        case 3:
+            return -x - y;
+        case 4:
+            return x;
+        case 5:
+            return -x;
+        case 6:
+            return y;
+        default:
+            return -y;
     }
 }
 }  // namespace
@@ -123,7 +141,8 @@ float perlinNoise(float x, float y) {
     const int xi = static_cast<int>(fx) & 255, yi = static_cast<int>(fy) & 255;
     const float xf = x - fx, yf = y - fy;
     const float u = fade(xf), v = fade(yf);
-    const int aa = p[p[xi] + yi], ab = p[p[xi] + yi + 1], ba = p[p[xi + 1] + yi], bb = p[p[xi + 1] + yi + 1];
+    const int aa = p[p[xi] + yi], ab = p[p[xi] + yi + 1], ba = p[p[xi + 1] + yi],
+              bb = p[p[xi + 1] + yi + 1];
     const float x1 = std::lerp(grad(aa, xf, yf), grad(ba, xf - 1, yf), u);
     const float x2 = std::lerp(grad(ab, xf, yf - 1), grad(bb, xf - 1, yf - 1), u);
     const float n = std::lerp(x1, x2, v);  // about [-1, 1]
@@ -140,8 +159,10 @@ float axis(std::string_view name) {
 }
 void setAxis(std::string_view name, float value) {
     auto& axes = World::current().axes;
-    if (auto it = axes.find(name); it != axes.end()) it->second = value;
-    else axes.emplace(std::string(name), value);
+    if (auto it = axes.find(name); it != axes.end())
+        it->second = value;
+    else
+        axes.emplace(std::string(name), value);
 }
 namespace {
 const KeyState* keyState(std::string_view name) {
@@ -175,7 +196,8 @@ bool hasBackKey() { return World::current().settings().platform == "android"; }
 
 GameObject* findWithTag(std::string_view tag) {
     GameObject* found = nullptr;
-    World::current().visitObjects(false, [&](GameObject& o) { return o.tag() == tag && (found = &o); });
+    World::current().visitObjects(false,
+                                  [&](GameObject& o) { return o.tag() == tag && (found = &o); });
     return found;
 }
 
@@ -190,7 +212,8 @@ std::vector<GameObject*> findAllWithTag(std::string_view tag) {
 
 GameObject* findByName(std::string_view name) {
     GameObject* found = nullptr;
-    World::current().visitObjects(false, [&](GameObject& o) { return o.name() == name && (found = &o); });
+    World::current().visitObjects(false,
+                                  [&](GameObject& o) { return o.name() == name && (found = &o); });
     return found;
 }
 
@@ -209,8 +232,10 @@ GameObject& createObject(std::string name, Transform* parent) {
 }
 
 void destroy(GameObject& object, float delay) {
-    if (delay > 0) World::current().destroyLater(object, delay);
-    else World::current().destroy(object);
+    if (delay > 0)
+        World::current().destroyLater(object, delay);
+    else
+        World::current().destroy(object);
 }
 
 void destroy(Component& component) { World::current().destroy(component); }
@@ -220,7 +245,9 @@ void keepAcrossLoads(GameObject& object) { World::current().keep(object); }
 namespace SceneManager {
 void load(std::string_view name) { World::current().requestLoad(name); }
 void load(int buildIndex) { World::current().requestLoad(buildIndex); }
-std::shared_ptr<const SceneLoad> loadAsync(std::string_view name) { return World::current().requestLoadAsync(name); }
+std::shared_ptr<const SceneLoad> loadAsync(std::string_view name) {
+    return World::current().requestLoadAsync(name);
+}
 std::shared_ptr<const SceneLoad> loadAsync(int buildIndex) {
     World& w = World::current();
     const auto& list = w.buildScenes();

@@ -18,7 +18,8 @@ std::vector<SystemFactory>& systemFactories() {
 
 bool validSceneName(std::string_view name) {
     return !name.empty() && std::all_of(name.begin(), name.end(), [](char c) {
-        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+               c == '_';
     });
 }
 
@@ -31,9 +32,12 @@ bool registerSystem(SystemFactory factory) {
 
 std::string formatLogLine(const LogLine& line) {
     switch (line.level) {
-        case LogLevel::Info: return "[info] " + line.text;
-        case LogLevel::Warning: return "[warning] " + line.text;
-        case LogLevel::Error: return "[error] " + line.text;
+        case LogLevel::Info:
+            return "[info] " + line.text;
+        case LogLevel::Warning:
+            return "[warning] " + line.text;
+        case LogLevel::Error:
+            return "[error] " + line.text;
     }
     return line.text;
 }
@@ -91,8 +95,10 @@ void World::activeChanged(GameObject& object) {
 
 void World::enabledChanged(Component& c) {
     if (holdLifecycle_ || !c.object_->activeInHierarchy_) return;
-    if (c.enabled_) awakeAndEnable(c);
-    else disableComponent(c);
+    if (c.enabled_)
+        awakeAndEnable(c);
+    else
+        disableComponent(c);
 }
 
 void World::componentAdded(Component& c) {
@@ -107,13 +113,16 @@ void World::refreshActive(GameObject& o, bool parentActive) {
     // Hooks may add components or reshape the tree: walk by index and over a copy of the children.
     for (std::size_t i = 0; i < o.components_.size(); ++i) {
         Component& c = *o.components_[i];
-        if (now) awakeAndEnable(c);
-        else disableComponent(c);
+        if (now)
+            awakeAndEnable(c);
+        else
+            disableComponent(c);
     }
     if (!now) stopRoutinesOf(o);
     const std::vector<Transform*> children = o.transform_.children_;
     for (Transform* child : children)
-        if (child->parent_ == &o.transform_) refreshActive(child->gameObject(), o.activeInHierarchy_);
+        if (child->parent_ == &o.transform_)
+            refreshActive(child->gameObject(), o.activeInHierarchy_);
 }
 
 void World::awakeAndEnable(Component& c) {
@@ -142,7 +151,8 @@ void World::destroyTree(GameObject& o) {
     for (std::size_t i = 0; i < o.components_.size(); ++i) disableComponent(*o.components_[i]);
     for (std::size_t i = 0; i < o.components_.size(); ++i) {
         Component& c = *o.components_[i];
-        if (c.awoken_ && c.life_->alive && !c.removed_) guard(&c, "onDestroy", [&] { c.onDestroy(); });
+        if (c.awoken_ && c.life_->alive && !c.removed_)
+            guard(&c, "onDestroy", [&] { c.onDestroy(); });
     }
     stopRoutinesOf(o);
     for (auto& c : o.components_) cancelSchedules(*c);
@@ -195,7 +205,9 @@ void World::destroy(Component& c) {
 void World::keep(GameObject& object) {
     GameObject* root = &object;
     while (root->transform_.parent_) root = &root->transform_.parent_->gameObject();
-    if (root != &object) Log::warning("'", object.name(), "' is kept across loads with its root '", root->name(), "'");
+    if (root != &object)
+        Log::warning("'", object.name(), "' is kept across loads with its root '", root->name(),
+                     "'");
     root->kept_ = true;
 }
 
@@ -204,7 +216,8 @@ GameObject* World::findBySerial(unsigned long long serial) const {
     return it == bySerial_.end() ? nullptr : it->second;
 }
 
-void World::visitObjects(bool includeInactive, const std::function<bool(GameObject&)>& visit) const {
+void World::visitObjects(bool includeInactive,
+                         const std::function<bool(GameObject&)>& visit) const {
     // Depth first with an explicit stack so deep trees cannot overflow.
     std::vector<Transform*> stack(roots_.rbegin(), roots_.rend());
     while (!stack.empty()) {
@@ -223,7 +236,8 @@ void World::HookList::clear() {
 }
 
 void World::HookList::add(Component* c, HookRun call) {
-    if (runs.empty() || runs.back().call != call) runs.push_back({call, components.size(), components.size()});
+    if (runs.empty() || runs.back().call != call)
+        runs.push_back({call, components.size(), components.size()});
     components.push_back(c);
     runs.back().end = components.size();
 }
@@ -231,7 +245,8 @@ void World::HookList::add(Component* c, HookRun call) {
 void World::HookList::callAll() const {
     // Components added by a hook wait for the next rebuild; the runs cover what was there.
     Component* const* base = components.data();
-    for (std::size_t i = 0, n = runs.size(); i < n; ++i) runs[i].call(base + runs[i].begin, base + runs[i].end);
+    for (std::size_t i = 0, n = runs.size(); i < n; ++i)
+        runs[i].call(base + runs[i].begin, base + runs[i].end);
 }
 
 void World::rebuildOrder() {
@@ -359,7 +374,8 @@ void World::endOfFrame() {
 }
 
 void World::logGuardError(const Component* c, const char* callback, const char* what) {
-    std::string where = c ? c->name() + "/" + c->typeName() + "." + callback : std::string(callback);
+    std::string where =
+        c ? c->name() + "/" + c->typeName() + "." + callback : std::string(callback);
     log(LogLevel::Error, where + ": " + what);
 }
 
@@ -368,11 +384,12 @@ void World::logGuardError(const Component* c, const char* callback, const char* 
 void World::schedule(Component& owner, std::string_view method, double delay, double period) {
     const MethodInfo* m = owner.type().findMethod(method);
     if (!m) {
-        log(LogLevel::Error, owner.name() + "/" + owner.typeName() + ": no method '" + std::string(method) +
-                                 "' to schedule");
+        log(LogLevel::Error, owner.name() + "/" + owner.typeName() + ": no method '" +
+                                 std::string(method) + "' to schedule");
         return;
     }
-    schedules_.push_back({&owner, owner.life(), m, time_ + std::max(0.0, delay), period, nextSeq_++});
+    schedules_.push_back(
+        {&owner, owner.life(), m, time_ + std::max(0.0, delay), period, nextSeq_++});
 }
 
 void World::cancelSchedules(const Component& owner) {
@@ -380,8 +397,9 @@ void World::cancelSchedules(const Component& owner) {
 }
 
 bool World::isScheduled(const Component& owner, std::string_view method) const {
-    return std::any_of(schedules_.begin(), schedules_.end(),
-                       [&](const Scheduled& s) { return s.owner == &owner && s.method->name == method; });
+    return std::any_of(schedules_.begin(), schedules_.end(), [&](const Scheduled& s) {
+        return s.owner == &owner && s.method->name == method;
+    });
 }
 
 void World::runSchedules() {
@@ -389,16 +407,19 @@ void World::runSchedules() {
     for (const Scheduled& s : schedules_)
         if (s.due <= time_ + kTimeEpsilon) dueBuffer_.push_back(s);
     if (dueBuffer_.empty()) return;
-    std::sort(dueBuffer_.begin(), dueBuffer_.end(),
-              [](const Scheduled& a, const Scheduled& b) { return a.due != b.due ? a.due < b.due : a.seq < b.seq; });
+    std::sort(dueBuffer_.begin(), dueBuffer_.end(), [](const Scheduled& a, const Scheduled& b) {
+        return a.due != b.due ? a.due < b.due : a.seq < b.seq;
+    });
     for (const Scheduled& due : dueBuffer_) {
         // Cancelled by an earlier call of this phase: skip it.
         auto it = std::find_if(schedules_.begin(), schedules_.end(),
                                [&](const Scheduled& s) { return s.seq == due.seq; });
         if (it == schedules_.end()) continue;
         // The pending mark is cleared before the call, so it can schedule itself again.
-        if (it->period > 0) it->due += it->period;
-        else schedules_.erase(it);
+        if (it->period > 0)
+            it->due += it->period;
+        else
+            schedules_.erase(it);
         if (!due.life->alive) continue;
         Component* owner = due.owner;
         guard(owner, due.method->name.c_str(), [&] { due.method->call(*owner, {}); });
@@ -432,7 +453,8 @@ void World::resume(RoutineSlot& slot) {
     slot.handle.promise().wait = {};
     guard(slot.owner, "routine", [&] {
         slot.handle.resume();
-        if (auto error = std::exchange(slot.handle.promise().error, nullptr)) std::rethrow_exception(error);
+        if (auto error = std::exchange(slot.handle.promise().error, nullptr))
+            std::rethrow_exception(error);
     });
     slot.running = false;
     if (slot.handle.done()) slot.stopped = true;
@@ -460,7 +482,8 @@ void World::stopRoutines(const Component& owner) {
 
 void World::stopRoutinesOf(const GameObject& o) {
     for (auto& slot : routines_)
-        if (!slot->stopped && slot->life->alive && &slot->owner->gameObject() == &o) stopRoutine({slot->id});
+        if (!slot->stopped && slot->life->alive && &slot->owner->gameObject() == &o)
+            stopRoutine({slot->id});
 }
 
 void World::runRoutines() {
@@ -474,11 +497,14 @@ void World::runRoutines() {
         const RoutineWait& w = slot->handle.promise().wait;
         if (frameCount_ <= w.fromFrame) continue;
         bool ready = true;
-        if (w.kind == RoutineWait::Kind::ScaledTime) ready = time_ + kTimeEpsilon >= w.until;
-        else if (w.kind == RoutineWait::Kind::RealTime) ready = realTime_ + kTimeEpsilon >= w.until;
+        if (w.kind == RoutineWait::Kind::ScaledTime)
+            ready = time_ + kTimeEpsilon >= w.until;
+        else if (w.kind == RoutineWait::Kind::RealTime)
+            ready = realTime_ + kTimeEpsilon >= w.until;
         if (ready) resume(*slot);
     }
-    std::erase_if(routines_, [](const std::unique_ptr<RoutineSlot>& s) { return s->stopped && !s->running; });
+    std::erase_if(routines_,
+                  [](const std::unique_ptr<RoutineSlot>& s) { return s->stopped && !s->running; });
 }
 
 // --- services -----------------------------------------------------------------------------
@@ -526,7 +552,8 @@ int World::activeIndex() const {
 }
 
 namespace {
-const Json* readJsonFile(std::unordered_map<std::string, Json>& cache, const std::string& path, std::string& error) {
+const Json* readJsonFile(std::unordered_map<std::string, Json>& cache, const std::string& path,
+                         std::string& error) {
     if (auto it = cache.find(path); it != cache.end()) return &it->second;
     std::ifstream in(path);
     if (!in) {
@@ -546,19 +573,23 @@ const Json* readJsonFile(std::unordered_map<std::string, Json>& cache, const std
 
 const Json* World::sceneJson(std::string_view name, std::string& error) {
     if (!validSceneName(name)) {
-        error = "scene name '" + std::string(name) + "' refused: only letters, digits and '_' are allowed";
+        error = "scene name '" + std::string(name) +
+                "' refused: only letters, digits and '_' are allowed";
         return nullptr;
     }
     if (auto it = sceneOverrides.find(name); it != sceneOverrides.end()) return &it->second;
-    return readJsonFile(fileCache_, settings_.contentDir + "/scenes/" + std::string(name) + ".json", error);
+    return readJsonFile(fileCache_, settings_.contentDir + "/scenes/" + std::string(name) + ".json",
+                        error);
 }
 
 const Json* World::templateJson(std::string_view name, std::string& error) {
     if (!validSceneName(name)) {
-        error = "template name '" + std::string(name) + "' refused: only letters, digits and '_' are allowed";
+        error = "template name '" + std::string(name) +
+                "' refused: only letters, digits and '_' are allowed";
         return nullptr;
     }
-    return readJsonFile(fileCache_, settings_.contentDir + "/templates/" + std::string(name) + ".json", error);
+    return readJsonFile(fileCache_,
+                        settings_.contentDir + "/templates/" + std::string(name) + ".json", error);
 }
 
 void World::requestLoad(std::string_view name) {
@@ -606,9 +637,11 @@ bool World::loadNow(std::string_view name) {
         if (!r->gameObject().kept_) destroy(r->gameObject());
     activeScene_ = std::string(name);
     const bool inline_ = sceneOverrides.count(name) > 0;
-    const std::string file = inline_ ? "scene " + activeScene_ : settings_.contentDir + "/scenes/" + activeScene_ + ".json";
+    const std::string file = inline_ ? "scene " + activeScene_
+                                     : settings_.contentDir + "/scenes/" + activeScene_ + ".json";
     const Json empty = Json::array();
-    const Json& objects = sceneCopy.is_object() && sceneCopy.contains("objects") ? sceneCopy["objects"] : empty;
+    const Json& objects =
+        sceneCopy.is_object() && sceneCopy.contains("objects") ? sceneCopy["objects"] : empty;
     BuildResult built = buildObjects(*this, objects, file, nullptr);
     for (auto& e : built.errors) log(LogLevel::Error, e);
     sceneIds_ = std::move(built.ids);

@@ -20,7 +20,7 @@ namespace rescue {
 // A part of the runtime that takes part in the frame (physics, navigation, audio...). Systems are
 // created with every world from factories registered at start-up.
 class WorldSystem {
-public:
+  public:
     virtual ~WorldSystem() = default;
     // One fixed step: after every fixedUpdate callback (simulation, then trigger and contact
     // callbacks).
@@ -56,7 +56,7 @@ struct KeyState {
 };
 
 class World {
-public:
+  public:
     explicit World(WorldSettings settings = {});
     ~World();
     World(const World&) = delete;
@@ -170,7 +170,7 @@ public:
         return nullptr;
     }
 
-private:
+  private:
     friend class GameObject;
     friend class Transform;
     void rebuildOrder();
@@ -274,6 +274,7 @@ struct BuildResult {
     std::unordered_map<std::string, Ref<GameObject>> ids;
     std::vector<std::string> errors;
 };
-BuildResult buildObjects(World& world, const Json& objects, const std::string& file, Transform* parent);
+BuildResult buildObjects(World& world, const Json& objects, const std::string& file,
+                         Transform* parent);
 
 }  // namespace rescue

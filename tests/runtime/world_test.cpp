@@ -1,9 +1,10 @@
+#include "runtime/world.h"
+
 #include <gtest/gtest.h>
 
 #include "platform/behaviour.h"
 #include "platform/scene.h"
 #include "platform/time.h"
-#include "runtime/world.h"
 
 namespace rescue {
 namespace {
@@ -12,7 +13,7 @@ std::vector<std::string> calls;
 
 // Records each hook it receives as "name.hook".
 class Probe : public Behaviour {
-public:
+  public:
     void awake() override { note("awake"); }
     void onEnable() override { note("enable"); }
     void start() override { note("start"); }
@@ -30,16 +31,18 @@ public:
         co_await nextFrame();
         note("routine next frame");
     }
-    static void reflect(TypeBuilder<Probe>& t) { t.method("Ping", &Probe::Ping).method("Say", &Probe::Say); }
+    static void reflect(TypeBuilder<Probe>& t) {
+        t.method("Ping", &Probe::Ping).method("Say", &Probe::Say);
+    }
 
-private:
+  private:
     void note(const std::string& what) { calls.push_back(name() + "." + what); }
 };
 RESCUE_REGISTER(Probe);
 
 // Throws from every frame callback.
 class Thrower : public Behaviour {
-public:
+  public:
     void update() override { throw MissingReference("empty reference"); }
 };
 RESCUE_REGISTER(Thrower);
@@ -74,8 +77,8 @@ TEST_F(WorldTest, LifecycleOrderForCreatedLaterActivatedAndDestroyedObjects) {
     hidden.setActive(true);
     EXPECT_EQ(take(), (Calls{"hidden.awake", "hidden.enable"}));
     world.frame();
-    EXPECT_EQ(take(), (Calls{"hidden.start", "a.fixed", "hidden.fixed", "a.update", "hidden.update", "a.late",
-                             "hidden.late"}));
+    EXPECT_EQ(take(), (Calls{"hidden.start", "a.fixed", "hidden.fixed", "a.update", "hidden.update",
+                             "a.late", "hidden.late"}));
 
     a.getComponent<Probe>()->setEnabled(false);
     destroy(hidden);
@@ -239,7 +242,8 @@ TEST_F(WorldTest, FixedStepsFollowTheAccumulator) {
         double frame, step;
         int frames, expectedSteps;
     };
-    const Case cases[] = {{0.02, 0.02, 50, 50}, {1.0 / 60, 0.02, 60, 50}, {0.05, 0.02, 10, 25}, {0.01, 0.02, 9, 4}};
+    const Case cases[] = {
+        {0.02, 0.02, 50, 50}, {1.0 / 60, 0.02, 60, 50}, {0.05, 0.02, 10, 25}, {0.01, 0.02, 9, 4}};
     for (const Case& c : cases) {
         double acc = 0;
         int steps = 0;
