@@ -216,8 +216,11 @@ struct Codec<Ref<T>> {
             return "object reference";
         else if constexpr (std::is_same_v<T, Transform>)
             return "transform reference";
-        else
-            return typeOf<T>().name + " reference";
+        else {
+            // Fields are named while types register, in any order (a type may refer to itself).
+            const TypeInfo* t = Registry::instance().find(std::type_index(typeid(T)));
+            return (t ? t->name : std::string("component")) + " reference";
+        }
     }
     static void decode(const Json& j, Ref<T>& out, DecodeContext& cx) {
         if (j.is_null()) {

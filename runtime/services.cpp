@@ -166,6 +166,8 @@ void setAxis(std::string_view name, float value) {
 }
 namespace {
 const KeyState* keyState(std::string_view name) {
+    // Only the android profile has a device Back key.
+    if (name == "Back" && !hasBackKey()) return nullptr;
     auto& keys = World::current().keys;
     auto it = keys.find(name);
     return it == keys.end() ? nullptr : &it->second;

@@ -1,0 +1,67 @@
+// The `rescue` command: play, run, check and walk. Every subcommand answers --help; wrong
+// arguments get a one-line error and exit code 2.
+#include <CLI/CLI.hpp>
+#include <algorithm>
+#include <iostream>
+
+#include "app/commands.h"
+#include "runtime/scene_check.h"
+
+namespace {
+
+void addLevelChoice(CLI::App& command, rescue::app::LevelChoice& choice) {
+    command.add_option("--variant", choice.variant, "animals or civilians")
+        ->check(CLI::IsMember({"animals", "civilians"}));
+    command.add_option("--level", choice.level, "level number, 1 to 12")->check(CLI::Range(1, 12));
+    command.add_option("--vehicle", choice.vehicle, "1 = fire-brigade tanker, 2 = helicopter, 3 = third vehicle")
+        ->check(CLI::Range(1, 3));
+}
+
+// CLI11 messages may span lines; the command's errors are one line.
+std::string oneLine(std::string text) {
+    std::replace(text.begin(), text.end(), '\n', ' ');
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+    return text;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CLI::App app{"rescue: the rescue game and its headless runtime"};
+    app.require_subcommand(1, 1);
+
+    rescue::app::LevelChoice playChoice;
+    bool window = false, headless = false;
+    CLI::App* play = app.add_subcommand("play", "Play the game: a window, or a level's walkthrough headless");
+    addLevelChoice(*play, playChoice);
+    CLI::Option* windowFlag = play->add_flag("--window", window, "open a window");
+    play->add_flag("--headless", headless, "run without a window")->excludes(windowFlag);
+
+    std::vector<std::string> scenarios;
+    CLI::App* run = app.add_subcommand("run", "Run scenario files headless");
+    run->add_option("scenario", scenarios, "scenario files (JSON)")->required();
+
+    std::vector<std::string> scenes;
+    CLI::App* check = app.add_subcommand("check", "Validate scene files (all of content/ by default)");
+    check->add_option("scene", scenes, "scene or template files (JSON)");
+
+    rescue::app::LevelChoice walkChoice;
+    CLI::App* walk = app.add_subcommand("walk", "Run the walkthroughs of the levels asked for (all by default)");
+    addLevelChoice(*walk, walkChoice);
+
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp& e) {
+        return app.exit(e);
+    } catch (const CLI::CallForAllHelp& e) {
+        return app.exit(e);
+    } catch (const CLI::ParseError& e) {
+        std::cerr << "rescue: " << oneLine(e.what()) << " (rescue --help lists the commands)\n";
+        return 2;
+    }
+
+    if (*play) return rescue::app::play(playChoice, window && !headless);
+    if (*run) return rescue::app::runScenarios(scenarios);
+    if (*check) return rescue::checkScenes(scenes, std::cout);
+    return rescue::app::walk(walkChoice);
+}

@@ -1,0 +1,72 @@
+// App services on the current world: links, quitting, the review prompt, the platform profile.
+#include <algorithm>
+#include <cctype>
+
+#include "platform/app.h"
+#include "platform/log.h"
+#include "runtime/world.h"
+
+#ifdef RESCUE_HAVE_WINDOW
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <thread>
+
+extern char** environ;
+#endif
+
+namespace rescue {
+
+namespace {
+
+// Only http and https links with something after the "//", and nothing a terminal or an opener
+// could take as a second argument or a control sequence.
+bool isWebLink(std::string_view url) {
+    const auto colon = url.find(':');
+    if (colon == std::string_view::npos) return false;
+    std::string scheme(url.substr(0, colon));
+    std::transform(scheme.begin(), scheme.end(), scheme.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    if (scheme != "http" && scheme != "https") return false;
+    const std::string_view rest = url.substr(colon + 1);
+    if (rest.size() < 3 || rest.substr(0, 2) != "//") return false;
+    return std::none_of(url.begin(), url.end(),
+                        [](unsigned char c) { return c <= ' ' || c == 0x7f; });
+}
+
+#ifdef RESCUE_HAVE_WINDOW
+// Hands the link to the desktop's opener as one argument, never through a shell.
+void openInDesktop(const std::string& url) {
+    char opener[] = "xdg-open";
+    std::string link = url;
+    char* argv[] = {opener, link.data(), nullptr};
+    pid_t pid = 0;
+    if (const int err = posix_spawnp(&pid, opener, nullptr, nullptr, argv, environ); err != 0) {
+        Log::error("cannot start xdg-open for '", url, "': error ", err);
+        return;
+    }
+    // Reap the opener so it does not linger as a zombie.
+    std::thread([pid] { waitpid(pid, nullptr, 0); }).detach();
+}
+#endif
+
+}  // namespace
+
+void App::openUrl(std::string_view url) {
+    if (!isWebLink(url)) {
+        Log::error("refused to open '", url, "': only http and https links are opened");
+        return;
+    }
+    World::current().openedUrls.emplace_back(url);
+#ifdef RESCUE_HAVE_WINDOW
+    openInDesktop(std::string(url));
+#endif
+}
+
+void App::quit() { World::current().quitRequested = true; }
+
+void App::requestReview() { ++World::current().reviewRequests; }
+
+std::string App::platform() { return World::current().settings().platform; }
+
+}  // namespace rescue

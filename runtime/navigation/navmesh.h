@@ -1,0 +1,83 @@
+#pragma once
+// The runtime side of navigation: Detour meshes built by Recast, and the per-world list of the
+// meshes agents may use.
+#include <DetourNavMesh.h>
+#include <DetourNavMeshQuery.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/math.h"
+#include "runtime/world.h"
+
+namespace rescue {
+
+struct NavMeshData {
+    NavMeshData() = default;
+    NavMeshData(const NavMeshData&) = delete;
+    NavMeshData& operator=(const NavMeshData&) = delete;
+    ~NavMeshData();
+
+    dtNavMesh* mesh = nullptr;
+    dtNavMeshQuery* query = nullptr;
+    dtQueryFilter filter;
+    float agentRadius = 0.5f;
+    float agentHeight = 2.0f;
+    // Recast lays its mesh up to one voxel above the surface it stands for; points handed out
+    // are brought back down by this much, and points asked about are lifted by it.
+    float heightOffset = 0;
+
+    vec3 toMesh(vec3 world) const { return {world.x, world.y + heightOffset, world.z}; }
+    vec3 fromMesh(vec3 mesh) const { return {mesh.x, mesh.y - heightOffset, mesh.z}; }
+};
+
+struct NavBuildSettings {
+    float agentRadius = 0.5f;
+    float agentHeight = 2.0f;
+    float stepHeight = 0.4f;
+    float maxSlope = 45.0f;
+    float voxelSize = 0;  // 0: agentRadius / 3
+};
+
+// Triangle soup in world space: 3 floats a vertex, 3 indices a triangle, any winding.
+struct NavGeometry {
+    std::vector<float> vertices;
+    std::vector<int> triangles;
+    void addTriangle(vec3 a, vec3 b, vec3 c);
+    // A box given by its local-to-world matrix over the unit cube centred on the origin.
+    void addBox(const glm::mat4& unitCubeToWorld);
+    // A flat quad over [-0.5, 0.5]² in local XZ, facing local +Y.
+    void addQuad(const glm::mat4& unitQuadToWorld);
+    bool empty() const { return triangles.empty(); }
+};
+
+// Builds a single-tile Detour mesh; nullptr with `error` set when nothing walkable came out.
+std::shared_ptr<NavMeshData> buildDetourMesh(const NavGeometry& geometry, const NavBuildSettings& settings,
+                                             std::string& error);
+
+struct NavLocation {
+    std::shared_ptr<NavMeshData> mesh;
+    dtPolyRef poly = 0;
+    vec3 point{0};  // on the surface (heightOffset removed)
+};
+
+// The meshes of enabled surfaces, in the order they were added.
+class NavigationSystem : public WorldSystem {
+public:
+    static NavigationSystem& current();
+
+    void add(const std::shared_ptr<NavMeshData>& mesh);
+    void remove(const std::shared_ptr<NavMeshData>& mesh);
+    bool contains(const NavMeshData* mesh) const;
+
+    // Nearest polygon within the box of half-size `extents` around `point`, over all meshes (or
+    // only `only` when given); the closest wins, the earlier mesh on a tie.
+    std::optional<NavLocation> nearest(vec3 point, vec3 extents, const NavMeshData* only = nullptr) const;
+
+private:
+    std::vector<std::shared_ptr<NavMeshData>> meshes_;
+};
+
+}  // namespace rescue

@@ -1,0 +1,209 @@
+// Recast: triangles -> voxels -> walkable regions -> polygons -> a single-tile Detour mesh.
+#include <DetourNavMeshBuilder.h>
+#include <Recast.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "runtime/navigation/navmesh.h"
+
+namespace rescue {
+
+namespace {
+
+// Upper bound on the voxel grid's side, so a huge ground stays cheap to build (coarser voxels).
+constexpr float kMaxCells = 1024;
+constexpr int kVertsPerPoly = 6;
+constexpr unsigned short kWalkableFlag = 1;
+
+struct RecastFree {
+    void operator()(rcHeightfield* p) const { rcFreeHeightField(p); }
+    void operator()(rcCompactHeightfield* p) const { rcFreeCompactHeightfield(p); }
+    void operator()(rcContourSet* p) const { rcFreeContourSet(p); }
+    void operator()(rcPolyMesh* p) const { rcFreePolyMesh(p); }
+    void operator()(rcPolyMeshDetail* p) const { rcFreePolyMeshDetail(p); }
+};
+template <class T>
+using RecastPtr = std::unique_ptr<T, RecastFree>;
+
+void push(std::vector<float>& out, vec3 v) {
+    out.push_back(v.x);
+    out.push_back(v.y);
+    out.push_back(v.z);
+}
+
+}  // namespace
+
+NavMeshData::~NavMeshData() {
+    dtFreeNavMeshQuery(query);
+    dtFreeNavMesh(mesh);
+}
+
+void NavGeometry::addTriangle(vec3 a, vec3 b, vec3 c) {
+    const int base = static_cast<int>(vertices.size() / 3);
+    push(vertices, a);
+    push(vertices, b);
+    push(vertices, c);
+    for (int i = 0; i < 3; ++i) triangles.push_back(base + i);
+}
+
+// Recast takes a triangle as walkable from its normal (b - a) x (c - a): wind each face so that
+// it points out of the solid, whatever the transform did to it.
+static void addFace(NavGeometry& g, vec3 a, vec3 b, vec3 c, vec3 d, vec3 outward) {
+    if (glm::dot(glm::cross(b - a, c - a), outward) < 0) std::swap(b, d);
+    g.addTriangle(a, b, c);
+    g.addTriangle(a, c, d);
+}
+
+void NavGeometry::addBox(const glm::mat4& m) {
+    auto at = [&](float x, float y, float z) { return vec3(m * vec4(x, y, z, 1)); };
+    const vec3 centre = at(0, 0, 0);
+    for (int axis = 0; axis < 3; ++axis) {
+        for (float side : {-0.5f, 0.5f}) {
+            vec3 p[4];
+            const float uv[4][2] = {{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}};
+            for (int k = 0; k < 4; ++k) {
+                float c[3];
+                c[axis] = side;
+                c[(axis + 1) % 3] = uv[k][0];
+                c[(axis + 2) % 3] = uv[k][1];
+                p[k] = at(c[0], c[1], c[2]);
+            }
+            const vec3 faceCentre = (p[0] + p[1] + p[2] + p[3]) / 4.0f;
+            addFace(*this, p[0], p[1], p[2], p[3], faceCentre - centre);
+        }
+    }
+}
+
+void NavGeometry::addQuad(const glm::mat4& m) {
+    auto at = [&](float x, float z) { return vec3(m * vec4(x, 0, z, 1)); };
+    const vec3 up = vec3(m * vec4(0, 1, 0, 0));
+    addFace(*this, at(-0.5f, -0.5f), at(0.5f, -0.5f), at(0.5f, 0.5f), at(-0.5f, 0.5f), up);
+}
+
+std::shared_ptr<NavMeshData> buildDetourMesh(const NavGeometry& g, const NavBuildSettings& s, std::string& error) {
+    if (g.empty()) {
+        error = "no solid geometry below the surface";
+        return nullptr;
+    }
+    const int nv = static_cast<int>(g.vertices.size() / 3);
+    const int nt = static_cast<int>(g.triangles.size() / 3);
+
+    rcConfig cfg{};
+    rcCalcBounds(g.vertices.data(), nv, cfg.bmin, cfg.bmax);
+    const float extent = std::max(cfg.bmax[0] - cfg.bmin[0], cfg.bmax[2] - cfg.bmin[2]);
+    const float radius = std::max(s.agentRadius, 0.0f);
+    cfg.cs = s.voxelSize > 0 ? s.voxelSize : (radius > 0 ? radius / 3 : 0.1f);
+    cfg.cs = std::max(cfg.cs, extent / kMaxCells);
+    cfg.ch = cfg.cs / 2;
+    // Headroom above the highest surface, so agents standing on it are inside the bounds.
+    cfg.bmax[1] += s.agentHeight;
+    cfg.walkableSlopeAngle = s.maxSlope;
+    cfg.walkableHeight = std::max(3, static_cast<int>(std::ceil(s.agentHeight / cfg.ch)));
+    cfg.walkableClimb = std::max(0, static_cast<int>(std::floor(s.stepHeight / cfg.ch)));
+    cfg.walkableRadius = static_cast<int>(std::ceil(radius / cfg.cs));
+    cfg.maxEdgeLen = static_cast<int>(12 / cfg.cs);
+    cfg.maxSimplificationError = 1.3f;
+    // Islands under about 2 square units are dropped, as stray tops of small props.
+    cfg.minRegionArea = static_cast<int>(2 / (cfg.cs * cfg.cs));
+    cfg.mergeRegionArea = 400;
+    cfg.maxVertsPerPoly = kVertsPerPoly;
+    cfg.detailSampleDist = cfg.cs * 6;
+    cfg.detailSampleMaxError = cfg.ch;
+    rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
+
+    rcContext ctx(false);
+    RecastPtr<rcHeightfield> solid(rcAllocHeightfield());
+    if (!solid || !rcCreateHeightfield(&ctx, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch)) {
+        error = "cannot allocate the voxel grid";
+        return nullptr;
+    }
+    std::vector<unsigned char> areas(static_cast<std::size_t>(nt), 0);
+    rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, g.vertices.data(), nv, g.triangles.data(), nt,
+                            areas.data());
+    if (!rcRasterizeTriangles(&ctx, g.vertices.data(), nv, g.triangles.data(), areas.data(), nt, *solid,
+                              cfg.walkableClimb)) {
+        error = "cannot rasterise the geometry";
+        return nullptr;
+    }
+    rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *solid);
+    rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid);
+    rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *solid);
+
+    RecastPtr<rcCompactHeightfield> chf(rcAllocCompactHeightfield());
+    if (!chf || !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid, *chf) ||
+        !rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf) || !rcBuildDistanceField(&ctx, *chf) ||
+        !rcBuildRegions(&ctx, *chf, 0, cfg.minRegionArea, cfg.mergeRegionArea)) {
+        error = "cannot build the walkable regions";
+        return nullptr;
+    }
+    RecastPtr<rcContourSet> contours(rcAllocContourSet());
+    if (!contours || !rcBuildContours(&ctx, *chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *contours)) {
+        error = "cannot trace the region outlines";
+        return nullptr;
+    }
+    RecastPtr<rcPolyMesh> poly(rcAllocPolyMesh());
+    if (!poly || !rcBuildPolyMesh(&ctx, *contours, cfg.maxVertsPerPoly, *poly)) {
+        error = "cannot build the polygons";
+        return nullptr;
+    }
+    if (poly->npolys == 0) {
+        error = "nothing walkable below the surface";
+        return nullptr;
+    }
+    RecastPtr<rcPolyMeshDetail> detail(rcAllocPolyMeshDetail());
+    if (!detail ||
+        !rcBuildPolyMeshDetail(&ctx, *poly, *chf, cfg.detailSampleDist, cfg.detailSampleMaxError, *detail)) {
+        error = "cannot build the height detail";
+        return nullptr;
+    }
+    for (int i = 0; i < poly->npolys; ++i) poly->flags[i] = poly->areas[i] == RC_WALKABLE_AREA ? kWalkableFlag : 0;
+
+    dtNavMeshCreateParams params{};
+    params.verts = poly->verts;
+    params.vertCount = poly->nverts;
+    params.polys = poly->polys;
+    params.polyAreas = poly->areas;
+    params.polyFlags = poly->flags;
+    params.polyCount = poly->npolys;
+    params.nvp = poly->nvp;
+    params.detailMeshes = detail->meshes;
+    params.detailVerts = detail->verts;
+    params.detailVertsCount = detail->nverts;
+    params.detailTris = detail->tris;
+    params.detailTriCount = detail->ntris;
+    params.walkableHeight = s.agentHeight;
+    params.walkableRadius = radius;
+    params.walkableClimb = s.stepHeight;
+    rcVcopy(params.bmin, poly->bmin);
+    rcVcopy(params.bmax, poly->bmax);
+    params.cs = cfg.cs;
+    params.ch = cfg.ch;
+    params.buildBvTree = true;
+
+    unsigned char* data = nullptr;
+    int size = 0;
+    if (!dtCreateNavMeshData(&params, &data, &size)) {
+        error = "the mesh is too large for one tile";
+        return nullptr;
+    }
+    auto out = std::make_shared<NavMeshData>();
+    out->agentRadius = radius;
+    out->agentHeight = s.agentHeight;
+    out->heightOffset = cfg.ch;
+    out->mesh = dtAllocNavMesh();
+    if (!out->mesh || dtStatusFailed(out->mesh->init(data, size, DT_TILE_FREE_DATA))) {
+        dtFree(data);  // a tile that was not added is not owned by the mesh
+        error = "cannot create the navigation mesh";
+        return nullptr;
+    }
+    out->query = dtAllocNavMeshQuery();
+    if (!out->query || dtStatusFailed(out->query->init(out->mesh, 2048))) {
+        error = "cannot create the path query";
+        return nullptr;
+    }
+    out->filter.setIncludeFlags(kWalkableFlag);
+    return out;
+}
+
+}  // namespace rescue

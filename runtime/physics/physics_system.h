@@ -1,0 +1,195 @@
+#pragma once
+// The physics of a world on Bullet: keeps bodies, colliders and joints in a
+// btDiscreteDynamicsWorld, steps it at the fixed step and sends trigger and contact callbacks.
+//
+// Placement of colliders in Bullet:
+//   - a collider with no rigid body above it: its own static collision object;
+//   - a solid collider of a rigid body: a child of the body's compound shape;
+//   - a trigger collider of a rigid body: its own collision object that follows the body.
+// Trigger overlaps come from Bullet's broadphase pairs (only pairs with a trigger on one side and a
+// body on one side are ever made, by collision groups) and an exact test of the two shapes.
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/physics.h"
+#include "runtime/physics/shapes.h"
+#include "runtime/world.h"
+
+class btBroadphaseInterface;
+class btCollisionShape;
+class btCollisionConfiguration;
+class btCollisionDispatcher;
+class btCollisionObject;
+class btCompoundShape;
+class btConstraintSolver;
+class btDiscreteDynamicsWorld;
+class btRigidBody;
+class btTypedConstraint;
+
+namespace rescue {
+
+struct BodyEntry;
+
+struct ColliderEntry {
+    Collider* collider = nullptr;
+    unsigned long long seq = 0;  // registration order, the tie-break of object order
+    BodyEntry* body = nullptr;   // owning body, or null for a static collider
+    bool trigger = false;        // as placed
+    WorldShape shape;            // as placed (world pose at the last sync)
+    std::unique_ptr<btCollisionShape> btShape;
+    std::unique_ptr<btCollisionObject> object;  // own collision object (static or trigger)
+    Bounds fatBounds;                           // what the broadphase holds for `object`
+    Transform* lastParent = nullptr;
+    // A solid of a body: its pose in the body's frame, as given to the compound.
+    vec3 relPosition{0};
+    quat relRotation{1, 0, 0, 0};
+    unsigned long long shapeStamp = 0;  // step for which `shape` is current
+    bool placed = false;
+};
+
+struct BodyEntry {
+    RigidBody* rigidBody = nullptr;
+    unsigned long long seq = 0;
+    std::unique_ptr<btCompoundShape> compound;
+    std::unique_ptr<btRigidBody> body;
+    std::vector<ColliderEntry*> solids;    // compound children, in this order
+    std::vector<ColliderEntry*> triggers;  // own objects that follow the body
+    bool compoundDirty = true;
+    bool inWorld = false;
+    // Settings as applied to Bullet.
+    float mass = -1;
+    bool kinematic = false, gravity = true;
+    int constraints = -1;
+    float drag = -1, angularDrag = -1;
+    vec3 lastPosition{0};
+    quat lastRotation{1, 0, 0, 0};
+    vec3 stepStartPosition{0};
+    quat stepStartRotation{1, 0, 0, 0};
+    vec3 stepStartVelocity{0};
+};
+
+struct JointEntry {
+    CharacterJoint* joint = nullptr;
+    std::unique_ptr<btTypedConstraint> constraint;
+    BodyEntry* own = nullptr;        // as built
+    BodyEntry* connected = nullptr;  // as built
+    bool built = false;
+};
+
+class PhysicsSystem : public WorldSystem {
+  public:
+    explicit PhysicsSystem(World& world);
+    ~PhysicsSystem() override;
+
+    // The physics of the current world; null when there is no world.
+    static PhysicsSystem* current();
+
+    void fixedStep(float dt) override;
+    void sceneUnloading() override;
+
+    // Component hooks.
+    void addBody(RigidBody& rb);
+    void removeBody(RigidBody& rb);
+    void addCollider(Collider& c);
+    void removeCollider(Collider& c, bool destroyed);
+    void addJoint(CharacterJoint& j);
+    void removeJoint(CharacterJoint& j);
+
+    // Body state, used by RigidBody's methods.
+    vec3 velocity(const RigidBody& rb) const;
+    void setVelocity(RigidBody& rb, vec3 v);
+    vec3 angularVelocity(const RigidBody& rb) const;
+    void setAngularVelocity(RigidBody& rb, vec3 w);
+    void addForce(RigidBody& rb, vec3 force, ForceMode mode);
+    void addTorque(RigidBody& rb, vec3 torque, ForceMode mode);
+    void addForceAtPosition(RigidBody& rb, vec3 force, vec3 point, ForceMode mode);
+
+    vec3 gravity() const { return gravity_; }
+    void setGravity(vec3 g);
+
+    bool raycast(vec3 origin, vec3 direction, float maxDistance, unsigned layerMask,
+                 RaycastHit* hit, QueryTriggers triggers);
+    std::vector<Collider*> overlap(const WorldShape& shape, unsigned layerMask,
+                                   QueryTriggers triggers);
+
+    // Trigger pairs overlapping after the last step (for tests and tools).
+    std::size_t triggerPairCount() const { return triggerPairs_.size(); }
+
+    struct Pair {
+        ColliderEntry* a;
+        ColliderEntry* b;
+        friend bool operator==(const Pair&, const Pair&) = default;
+    };
+
+  private:
+    struct PendingExit {
+        Ref<Collider> a, b;
+    };
+    enum class Event { Enter, Stay, Exit };
+
+    // Before the step: structure, settings and poses from the scene into Bullet.
+    void syncBefore();
+    void resolveOwners();
+    void place(ColliderEntry& e, BodyEntry* owner);
+    void unplace(ColliderEntry& e);
+    void rebuildCompound(BodyEntry& b);
+    void applySettings(BodyEntry& b);
+    void syncBodyPose(BodyEntry& b);
+    void syncStandalone(ColliderEntry& e);
+    void syncJoints();
+    void addToWorld(BodyEntry& b);
+    void removeFromWorld(BodyEntry& b);
+    void moveObject(ColliderEntry& e, const WorldShape& s);
+    // After the step: bodies back to their transforms, triggers follow.
+    void syncAfter();
+    // Trigger and contact detection and callbacks.
+    void detectTriggers(std::vector<Pair>& out);
+    void detectContacts(std::vector<Pair>& out, std::vector<std::vector<ContactPoint>>& points);
+    void sendTriggerEvents(std::vector<Pair>& current);
+    void sendContactEvents(std::vector<Pair>& current,
+                           std::vector<std::vector<ContactPoint>>& points);
+    void deliverTrigger(Event kind, const Ref<Collider>& a, const Ref<Collider>& b,
+                        const Collider* skip);
+    void deliverCollision(const Ref<Collider>& self, const Ref<Collider>& other,
+                          const std::vector<ContactPoint>& pts, bool flip);
+    void dropPairsOf(ColliderEntry& e);
+    const WorldShape& currentShape(ColliderEntry& e);
+    // Object order of an entry's object, rebuilt when the world's order changes.
+    unsigned long long objectOrder(const GameObject& o);
+    unsigned long long orderKey(const ColliderEntry& e);
+    void sortPairs(std::vector<Pair>& pairs);
+    Pair ordered(ColliderEntry* a, ColliderEntry* b);
+    ColliderEntry* entryOf(const Collider& c) const;
+    BodyEntry* entryOf(const RigidBody& rb) const;
+    BodyEntry* ownerOf(const Collider& c) const;
+    void flushDestroyExits(Collider* destroyed);
+
+    World& world_;
+    std::unique_ptr<btCollisionConfiguration> configuration_;
+    std::unique_ptr<btCollisionDispatcher> dispatcher_;
+    std::unique_ptr<btBroadphaseInterface> broadphase_;
+    std::unique_ptr<btConstraintSolver> solver_;
+    std::unique_ptr<btDiscreteDynamicsWorld> dynamics_;
+
+    std::vector<std::unique_ptr<ColliderEntry>> colliders_;
+    std::vector<std::unique_ptr<BodyEntry>> bodies_;
+    std::vector<std::unique_ptr<JointEntry>> joints_;
+    std::unordered_map<const Collider*, ColliderEntry*> colliderIndex_;
+    std::unordered_map<const RigidBody*, BodyEntry*> bodyIndex_;
+    unsigned long long nextSeq_ = 1;
+    bool structureDirty_ = true;
+    bool unloading_ = false;
+    bool dispatching_ = false;
+    unsigned long long stepCount_ = 0;
+    vec3 gravity_{0, -9.81f, 0};
+
+    std::vector<Pair> triggerPairs_;  // overlapping after the last step, sorted by pointer
+    std::vector<Pair> contactPairs_;  // touching after the last step, sorted by pointer
+    std::vector<PendingExit> pendingExits_;
+
+    std::unordered_map<const GameObject*, unsigned long long> order_;
+    unsigned long long orderVersion_ = ~0ull;
+};
+
+}  // namespace rescue

@@ -1,0 +1,41 @@
+#pragma once
+// Collider shapes in world space: their exact bounds, exact overlap tests between them, and the
+// Bullet shapes built from them.
+#include <memory>
+
+#include "platform/physics.h"
+
+class btCollisionShape;
+
+namespace rescue {
+
+// A collider's shape placed in the world, scale applied.
+struct WorldShape {
+    Collider::Kind kind = Collider::Kind::Box;
+    vec3 center{0};
+    quat rotation{1, 0, 0, 0};
+    vec3 half{0};          // box: half extents along its own axes
+    float radius = 0;      // sphere, capsule
+    float halfLength = 0;  // capsule: from the centre to a cap's centre
+    int axis = 1;          // capsule: its local axis, 0 = X, 1 = Y, 2 = Z
+
+    vec3 axisDirection() const;
+    // What a Bullet shape is built from (not the pose): equal sizes need no new shape.
+    bool sameSize(const WorldShape& o) const {
+        return kind == o.kind && half == o.half && radius == o.radius &&
+               halfLength == o.halfLength && axis == o.axis;
+    }
+};
+
+// The shape of `collider` from its object's current world pose and scale.
+WorldShape worldShape(const Collider& collider);
+// The same from a pose and scale already read from the transform.
+WorldShape worldShape(const Collider& collider, vec3 position, quat rotation, vec3 scale);
+// Axis-aligned box around the oriented shape, no margin.
+Bounds shapeBounds(const WorldShape& s);
+// Exact test; touching counts as overlapping.
+bool shapesOverlap(const WorldShape& a, const WorldShape& b);
+// A Bullet shape of the same size, centred on its own origin.
+std::unique_ptr<btCollisionShape> makeBulletShape(const WorldShape& s);
+
+}  // namespace rescue

@@ -1,0 +1,103 @@
+#pragma once
+// Scenario files: a scene run headless with scripted input and checks.
+//
+//   { "seed": 1, "frameTime": 0.02, "scenes": {...}, "start": "Demo",
+//     "steps": [ {"at": 0.5, "click": "#play"}, {"frame": 40, "expect": {"#panel.active": true}} ],
+//     "until": 1.0 }
+//
+// A file is checked whole before it runs: bad JSON, an unknown key or action and a bad path are
+// one-line errors naming the file and the step.
+#include <iosfwd>
+#include <map>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/reflect.h"
+#include "runtime/scenario/paths.h"
+#include "runtime/world.h"
+
+namespace rescue {
+
+enum class StepAction {
+    Set,
+    Call,
+    Click,
+    Press,
+    Release,
+    Axis,
+    Key,
+    Pointer,
+    Load,
+    Ads,
+    AdsAnswers,
+    Print,
+    Expect,
+    ExpectLog,
+    ExpectNoLog,
+};
+
+struct ScenarioStep {
+    std::size_t index = 0;
+    // Real seconds since the start, or a frame number from 0.
+    std::optional<double> at;
+    std::optional<long long> frame;
+    StepAction action = StepAction::Print;
+    // The action's value as written ("load" name, "ads" notification, "adsAnswers", axes, keys).
+    Json value;
+    // set / expect: path and value; print: paths with null values.
+    std::vector<std::pair<ValuePath, Json>> paths;
+    std::optional<CallTarget> call;
+    Json args = Json::array();
+    std::optional<ObjectSelector> object;
+    // expectLog / expectNoLog
+    std::vector<std::string> lines;
+};
+
+struct Scenario {
+    std::string file;
+    std::string description;
+    WorldSettings settings;
+    bool ownDataDir = true;  // no dataDir given: a new temporary folder
+    Json prefs, save, saveText, session;
+    std::map<std::string, Json, std::less<>> scenes;
+    Json start;  // a scene name, a build index, or null for build index 0
+    std::vector<ScenarioStep> steps;
+    std::optional<double> until;
+};
+
+// "FILE: steps[3]: unknown action 'jump'".
+class ScenarioError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Checks and reads a scenario; throws ScenarioError naming `file` and the step.
+Scenario parseScenario(const Json& j, const std::string& file);
+// Reads and parses the file.
+Scenario loadScenario(const std::string& file);
+
+// The frame a step is due in: the first frame whose real time is at or after `at`.
+long long dueFrame(const ScenarioStep& step, double frameTime);
+// The last frame run: the one at `until`, or one frame past the last step.
+long long lastFrame(const Scenario& scenario);
+
+struct ScenarioResult {
+    int passed = 0;
+    int failed = 0;
+};
+
+// Runs it headless: every log line as it is written, "= PATH VALUE" for print, "FAIL at T: ..."
+// for each expectation that did not hold, then "N passed, M failed".
+ScenarioResult runScenario(const Scenario& scenario, std::ostream& out);
+
+// Loads and runs one file: 0 when every expectation held, 1 when one failed, 2 when the file is
+// malformed (the error goes to `err`).
+int runScenarioFile(const std::string& file, std::ostream& out, std::ostream& err);
+
+// The content folder: "content" under the working folder, else the nearest "content" folder
+// above `near` (a scenario file, say), else "content".
+std::string findContentDir(const std::string& near);
+
+}  // namespace rescue

@@ -1,0 +1,19 @@
+#pragma once
+// `rescue check`: loads scene and template files without running them and reports every problem
+// with its place, one line each: "FILE: object 'ID': field 'F': message".
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace rescue {
+
+// The problems of one scene or template file: JSON syntax (with its line), unknown component
+// types, fields, ids and bound methods, values of the wrong type, and the expectations that the
+// behaviours in it registered with registerSceneCheck.
+std::vector<std::string> checkSceneFile(const std::string& file);
+
+// Checks every file (content/scenes/*.json and content/templates/*.json when `files` is empty),
+// prints each problem and then "N files checked, M problems". Returns 1 when anything was found.
+int checkScenes(const std::vector<std::string>& files, std::ostream& out);
+
+}  // namespace rescue

@@ -1,0 +1,614 @@
+// The scene loader: builds the objects of scene and template files, and copies live objects.
+// Objects are created with the lifecycle held, every reference is resolved once the whole file
+// exists, and only then do creation and enable hooks run, root by root in object order.
+#include <algorithm>
+#include <cstdlib>
+#include <deque>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "platform/log.h"
+#include "runtime/world.h"
+
+namespace rescue {
+
+namespace {
+
+constexpr std::string_view kEntryKeys[] = {"id",     "name",       "tag",      "layer",
+                                           "active", "position",   "euler",    "scale",
+                                           "keep",   "components", "children", "template"};
+constexpr std::string_view kTemplateKeys[] = {"template", "id",       "name",  "tag",   "layer",
+                                              "active",   "position", "euler", "scale", "keep"};
+constexpr std::string_view kComponentKeys[] = {"type", "enabled", "fields"};
+
+template <std::size_t N>
+bool oneOf(std::string_view key, const std::string_view (&keys)[N]) {
+    return std::find(std::begin(keys), std::end(keys), key) != std::end(keys);
+}
+
+// The ids one file can reach. A copy of a scene object made by {"template": {"ref": id}} gets a
+// scope of its own inside the file's, so references into the copied tree land on the copy.
+struct Scope {
+    std::string file;
+    const Scope* outer = nullptr;
+    const Json* source = nullptr;  // the file's entries, to find objects used as templates
+    std::unordered_map<std::string, GameObject*> ids;
+
+    GameObject* find(const std::string& id) const {
+        for (const Scope* s = this; s; s = s->outer)
+            if (auto it = s->ids.find(id); it != s->ids.end()) return it->second;
+        return nullptr;
+    }
+    const Json* findEntry(const std::string& id) const {
+        for (const Scope* s = this; s; s = s->outer)
+            if (s->source) {
+                s->index();
+                auto it = s->entries_.find(id);
+                return it == s->entries_.end() ? nullptr : it->second;
+            }
+        return nullptr;
+    }
+
+  private:
+    void index() const {
+        if (indexed_) return;
+        indexed_ = true;
+        std::vector<const Json*> stack{source};
+        while (!stack.empty()) {
+            const Json* j = stack.back();
+            stack.pop_back();
+            if (j->is_array()) {
+                for (auto it = j->rbegin(); it != j->rend(); ++it) stack.push_back(&*it);
+            } else if (j->is_object()) {
+                if (auto id = j->find("id"); id != j->end() && id->is_string())
+                    entries_.emplace(id->get<std::string>(), j);
+                if (auto c = j->find("children"); c != j->end() && !j->contains("template"))
+                    stack.push_back(&*c);
+            }
+        }
+    }
+    mutable bool indexed_ = false;
+    mutable std::unordered_map<std::string, const Json*> entries_;
+};
+
+// The object a message is about: the file, the object, and its id when it has one.
+struct Place {
+    const Scope* scope = nullptr;
+    GameObject* object = nullptr;
+    std::string id;
+
+    std::string text() const {
+        std::string s = scope->file;
+        if (!id.empty())
+            s += ": object '" + id + "'";
+        else if (object)
+            s += ": object '" + objectPath(*object) + "'";
+        return s;
+    }
+};
+
+struct Pending {
+    Json spec;
+    std::function<std::string(GameObject&)> assign;
+    Place place;
+    std::string path;
+};
+
+// The state of a component being copied, taken before any object of the copy exists.
+struct Snapshot {
+    const GameObject* source = nullptr;
+    struct Part {
+        const TypeInfo* type;
+        bool enabled;
+        std::vector<std::pair<const FieldInfo*, Json>> fields;
+    };
+    std::vector<Part> parts;
+    std::vector<Snapshot> children;
+};
+
+Snapshot snapshot(const GameObject& o, const EncodeContext& ec) {
+    Snapshot s;
+    s.source = &o;
+    for (auto& c : o.components()) {
+        if (!c->life()->alive) continue;
+        Snapshot::Part part{&c->type(), c->enabled(), {}};
+        for (auto& f : c->type().fields) part.fields.emplace_back(&f, f.encode(*c, ec));
+        s.parts.push_back(std::move(part));
+    }
+    for (Transform* child : o.transform().children())
+        if (!child->gameObject().destroyed())
+            s.children.push_back(snapshot(child->gameObject(), ec));
+    return s;
+}
+
+// Holds hooks back while objects are built and restores the hold the caller had.
+class LifecycleHold {
+  public:
+    explicit LifecycleHold(World& w) : world_(w), before_(w.lifecycleHeld()) {
+        w.holdLifecycle(true);
+    }
+    ~LifecycleHold() { world_.holdLifecycle(before_); }
+    LifecycleHold(const LifecycleHold&) = delete;
+    LifecycleHold& operator=(const LifecycleHold&) = delete;
+    // Whether hooks may run once built: not when an outer caller (a check) keeps them held.
+    bool releases() const { return !before_; }
+
+  private:
+    World& world_;
+    bool before_;
+};
+
+class Builder;
+
+// Reference fields wait here until every object of the file exists.
+class BuildContext : public DecodeContext {
+  public:
+    explicit BuildContext(Builder& b) : builder_(b) {}
+    void reference(const Json& spec, std::function<std::string(GameObject&)> assign) override;
+    void report(const std::string& path, const std::string& message) override;
+
+  private:
+    Builder& builder_;
+};
+
+class Builder {
+  public:
+    explicit Builder(World& w) : world(w) {}
+
+    World& world;
+    BuildContext cx{*this};
+    Place at;  // the object being built, for messages
+    std::vector<Pending> pending;
+    bool serialRefs = false;                                     // copies refer by "@serial"
+    std::unordered_map<unsigned long long, GameObject*> copies;  // serial of a source -> its copy
+
+    Scope& newScope(std::string file, const Scope* outer, const Json* source) {
+        scopes_.emplace_back();
+        Scope& s = scopes_.back();
+        s.file = std::move(file);
+        s.outer = outer;
+        s.source = source;
+        return s;
+    }
+
+    void problem(const Place& place, const std::string& message) {
+        cx.errors.push_back(place.text() + ": " + message);
+    }
+    void fieldProblem(const std::string& field, const std::string& message) {
+        cx.push(field);
+        cx.error(message);
+        cx.pop();
+    }
+
+    std::string templateFile(const std::string& name) const {
+        return world.settings().contentDir + "/templates/" + name + ".json";
+    }
+
+    // One entry of a file: a plain object or a template instance. nullptr when it is malformed.
+    GameObject* entry(const Json& e, Transform* parent, Scope& scope, std::size_t index) {
+        if (!e.is_object()) {
+            Place where{&scope, parent ? &parent->gameObject() : nullptr, ""};
+            problem(where, (parent ? "children[" : "objects[") + std::to_string(index) +
+                               "]: expected an object entry, got " + detail::jsonKind(e));
+            return nullptr;
+        }
+        if (std::find(building_.begin(), building_.end(), &e) != building_.end()) {
+            problem({&scope, parent ? &parent->gameObject() : nullptr, ""},
+                    "an object cannot contain a copy of itself");
+            return nullptr;
+        }
+        building_.push_back(&e);
+        GameObject* o =
+            e.contains("template") ? instance(e, parent, scope) : plain(e, parent, scope);
+        building_.pop_back();
+        return o;
+    }
+
+    // Builds the template file `name` as one object under `parent`.
+    GameObject* templateRoot(const std::string& name, const Json& t, Transform* parent) {
+        Scope& ts = newScope(templateFile(name), nullptr, &t);
+        if (!t.is_object()) {
+            problem({&ts, nullptr, ""},
+                    "a template is one object entry, got " + detail::jsonKind(t));
+            return nullptr;
+        }
+        templates_.push_back(name);
+        GameObject* root = entry(t, parent, ts, 0);
+        templates_.pop_back();
+        return root;
+    }
+
+    // A copy of a live object and everything below it.
+    GameObject& copy(const Snapshot& s, Transform* parent, Scope& scope) {
+        const GameObject& src = *s.source;
+        GameObject& o = world.createObject(src.name(), parent);
+        copies[src.serial()] = &o;
+        const Place saved = std::exchange(at, Place{&scope, &o, ""});
+        o.setTag(src.tag());
+        o.setLayer(src.layer());
+        o.setActive(src.activeSelf());
+        o.transform().setLocalPosition(src.transform().localPosition());
+        o.transform().setLocalRotation(src.transform().localRotation());
+        o.transform().setLocalScale(src.transform().localScale());
+        for (const auto& part : s.parts) {
+            Component* c = addComponent(o, *part.type);
+            if (!c) continue;
+            c->setEnabled(part.enabled);
+            for (const auto& [field, value] : part.fields) decodeField(*c, *field, value);
+        }
+        at = saved;
+        for (const auto& child : s.children) copy(child, &o.transform(), scope);
+        return o;
+    }
+
+    void resolve() {
+        for (Pending& p : pending) {
+            std::string error;
+            GameObject* target = lookup(p, error);
+            if (target) {
+                try {
+                    error = p.assign(*target);
+                } catch (const std::exception& ex) {
+                    error = ex.what();
+                }
+            }
+            if (!error.empty())
+                cx.errors.push_back(p.place.text() +
+                                    (p.path.empty() ? "" : ": field '" + p.path + "'") + ": " +
+                                    error);
+        }
+        pending.clear();
+    }
+
+  private:
+    GameObject* plain(const Json& e, Transform* parent, Scope& scope) {
+        std::string name = "GameObject";
+        if (auto n = e.find("name"); n != e.end() && n->is_string()) name = n->get<std::string>();
+        GameObject& o = world.createObject(std::move(name), parent);
+        const Place saved = std::exchange(at, Place{&scope, &o, idOf(e)});
+        for (auto it = e.begin(); it != e.end(); ++it)
+            if (!oneOf(it.key(), kEntryKeys)) problem(at, "unknown key '" + it.key() + "'");
+        if (auto n = e.find("name"); n != e.end() && !n->is_string())
+            fieldProblem("name", "expected a text, got " + detail::jsonKind(*n));
+        properties(e, o, scope);
+        if (auto list = e.find("components"); list != e.end()) components(*list, o);
+        at = saved;
+        if (auto children = e.find("children"); children != e.end()) {
+            if (!children->is_array()) {
+                problem({&scope, &o, idOf(e)},
+                        "children: expected a list, got " + detail::jsonKind(*children));
+            } else {
+                for (std::size_t i = 0; i < children->size(); ++i)
+                    entry((*children)[i], &o.transform(), scope, i);
+            }
+        }
+        return &o;
+    }
+
+    GameObject* instance(const Json& e, Transform* parent, Scope& scope) {
+        // No object exists yet: a problem names the instance's id, or only the file.
+        const Place here{&scope, nullptr, idOf(e)};
+        for (auto it = e.begin(); it != e.end(); ++it)
+            if (!oneOf(it.key(), kTemplateKeys))
+                problem(here, "key '" + it.key() + "' is not allowed on a template instance");
+        const Json& t = e["template"];
+        GameObject* root = nullptr;
+        if (t.is_string()) {
+            const std::string name = t.get<std::string>();
+            if (std::find(templates_.begin(), templates_.end(), name) != templates_.end()) {
+                problem(here, "template '" + name + "' contains an instance of itself");
+                return nullptr;
+            }
+            std::string error;
+            const Json* j = world.templateJson(name, error);
+            if (!j) {
+                problem(here, "template '" + name + "': " + error);
+                return nullptr;
+            }
+            root = templateRoot(name, *j, parent);
+        } else if (t.is_object() && t.contains("ref") && t["ref"].is_string()) {
+            const std::string id = t["ref"].get<std::string>();
+            const Json* source = scope.findEntry(id);
+            if (!source) {
+                problem(here, "template: unknown id '" + id + "'");
+                return nullptr;
+            }
+            // The copy has ids of its own: references inside it point into the copy.
+            root = entry(*source, parent, newScope(scope.file, &scope, nullptr), 0);
+        } else {
+            problem(here, "template: expected a template name or {\"ref\": id}, got " +
+                              detail::jsonKind(t));
+            return nullptr;
+        }
+        if (!root) return nullptr;
+        const Place saved = std::exchange(at, Place{&scope, root, idOf(e)});
+        if (auto n = e.find("name"); n != e.end()) {
+            if (n->is_string())
+                root->setName(n->get<std::string>());
+            else
+                fieldProblem("name", "expected a text, got " + detail::jsonKind(*n));
+        }
+        properties(e, *root, scope);
+        at = saved;
+        return root;
+    }
+
+    static std::string idOf(const Json& e) {
+        auto id = e.find("id");
+        return id != e.end() && id->is_string() ? id->get<std::string>() : std::string();
+    }
+
+    // id, tag, layer, active flag, local pose and keep: shared by plain entries and instances.
+    void properties(const Json& e, GameObject& o, Scope& scope) {
+        if (auto id = e.find("id"); id != e.end()) {
+            if (!id->is_string() || id->get<std::string>().empty()) {
+                fieldProblem("id", "expected a non-empty text, got " + detail::jsonKind(*id));
+            } else {
+                const std::string& text = id->get_ref<const std::string&>();
+                at.id = text;
+                if (!scope.ids.emplace(text, &o).second) problem(at, "duplicate id '" + text + "'");
+            }
+        }
+        if (auto tag = e.find("tag"); tag != e.end()) {
+            if (tag->is_string())
+                o.setTag(tag->get<std::string>());
+            else
+                fieldProblem("tag", "expected a text, got " + detail::jsonKind(*tag));
+        }
+        if (auto layer = e.find("layer"); layer != e.end()) {
+            if (!detail::integralNumber(*layer))
+                fieldProblem("layer", "expected an integer, got " + detail::jsonKind(*layer));
+            else if (layer->get<double>() < 0 || layer->get<double>() > 31)
+                fieldProblem("layer", "must be 0 to 31");
+            else
+                o.setLayer(layer->get<int>());
+        }
+        if (auto active = e.find("active"); active != e.end()) {
+            if (active->is_boolean())
+                o.setActive(active->get<bool>());
+            else
+                fieldProblem("active", "expected a boolean, got " + detail::jsonKind(*active));
+        }
+        vec3 v;
+        if (vector(e, "position", v)) o.transform().setLocalPosition(v);
+        if (vector(e, "euler", v)) o.transform().setLocalEulerAngles(v);
+        if (vector(e, "scale", v)) o.transform().setLocalScale(v);
+        if (auto keep = e.find("keep"); keep != e.end()) {
+            if (!keep->is_boolean())
+                fieldProblem("keep", "expected a boolean, got " + detail::jsonKind(*keep));
+            else if (keep->get<bool>() && o.transform().parent())
+                fieldProblem("keep", "only a root object is kept across loads");
+            else if (keep->get<bool>())
+                world.keep(o);
+        }
+    }
+
+    bool vector(const Json& e, const char* key, vec3& out) {
+        auto it = e.find(key);
+        if (it == e.end()) return false;
+        const std::size_t before = cx.errors.size();
+        cx.push(key);
+        Codec<vec3>::decode(*it, out, cx);
+        cx.pop();
+        return cx.errors.size() == before;
+    }
+
+    void components(const Json& list, GameObject& o) {
+        if (!list.is_array())
+            return fieldProblem("components", "expected a list, got " + detail::jsonKind(list));
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            const Json& c = list[i];
+            const std::string where = "components[" + std::to_string(i) + "]";
+            if (!c.is_object()) {
+                fieldProblem(where,
+                             "expected a component {\"type\", \"enabled\", \"fields\"}, got " +
+                                 detail::jsonKind(c));
+                continue;
+            }
+            auto typeName = c.find("type");
+            if (typeName == c.end() || !typeName->is_string()) {
+                fieldProblem(where + ".type",
+                             typeName == c.end()
+                                 ? "missing"
+                                 : "expected a text, got " + detail::jsonKind(*typeName));
+                continue;
+            }
+            const TypeInfo* type = Registry::instance().find(typeName->get<std::string>());
+            if (!type) {
+                problem(at, "unknown component type '" + typeName->get<std::string>() + "'");
+                continue;
+            }
+            for (auto it = c.begin(); it != c.end(); ++it)
+                if (!oneOf(it.key(), kComponentKeys))
+                    fieldProblem(where + "." + it.key(), "unknown key");
+            Component* added = addComponent(o, *type);
+            if (!added) continue;
+            if (auto enabled = c.find("enabled"); enabled != c.end()) {
+                if (enabled->is_boolean())
+                    added->setEnabled(enabled->get<bool>());
+                else
+                    fieldProblem(where + ".enabled",
+                                 "expected a boolean, got " + detail::jsonKind(*enabled));
+            }
+            auto fields = c.find("fields");
+            if (fields == c.end()) continue;
+            if (!fields->is_object()) {
+                fieldProblem(where + ".fields",
+                             "expected an object, got " + detail::jsonKind(*fields));
+                continue;
+            }
+            for (auto it = fields->begin(); it != fields->end(); ++it) {
+                if (const FieldInfo* f = type->findField(it.key())) {
+                    decodeField(*added, *f, it.value());
+                } else if (it.key() == "enabled" && it.value().is_boolean()) {
+                    // The component's own flag, for types that list it among their fields.
+                    added->setEnabled(it.value().get<bool>());
+                } else {
+                    fieldProblem(it.key(), "unknown field of " + type->name);
+                }
+            }
+        }
+    }
+
+    Component* addComponent(GameObject& o, const TypeInfo& type) {
+        try {
+            return &o.addComponent(type);
+        } catch (const std::exception& ex) {
+            problem(at, "cannot add " + type.name + ": " + ex.what());
+            return nullptr;
+        }
+    }
+
+    void decodeField(Component& c, const FieldInfo& f, const Json& value) {
+        cx.push(f.name);
+        try {
+            f.decode(c, value, cx);
+        } catch (const std::exception& ex) {
+            cx.error(ex.what());
+        }
+        cx.pop();
+    }
+
+    GameObject* lookup(const Pending& p, std::string& error) {
+        const Json& spec = p.spec;
+        if (!spec.is_object() || !spec.contains("ref")) {
+            error = "expected a reference {\"ref\": id}, got " + detail::jsonKind(spec);
+            return nullptr;
+        }
+        const Json& ref = spec["ref"];
+        if (!ref.is_string()) {
+            error = "expected an id text in \"ref\", got " + detail::jsonKind(ref);
+            return nullptr;
+        }
+        const std::string& id = ref.get_ref<const std::string&>();
+        if (serialRefs && id.size() > 1 && id[0] == '@') {
+            const unsigned long long serial = std::strtoull(id.c_str() + 1, nullptr, 10);
+            if (auto it = copies.find(serial); it != copies.end()) return it->second;
+            // An object outside the copied tree, or nothing when it has been destroyed since.
+            return world.findBySerial(serial);
+        }
+        if (GameObject* o = p.place.scope->find(id)) return o;
+        error = "unknown id '" + id + "'";
+        return nullptr;
+    }
+
+    std::deque<Scope> scopes_;            // stable addresses: pending references point here
+    std::vector<const Json*> building_;   // entries under construction, to refuse self-copies
+    std::vector<std::string> templates_;  // template files under construction
+};
+
+void BuildContext::reference(const Json& spec, std::function<std::string(GameObject&)> assign) {
+    builder_.pending.push_back({spec, std::move(assign), builder_.at, path()});
+}
+
+void BuildContext::report(const std::string& path, const std::string& message) {
+    errors.push_back(builder_.at.text() + (path.empty() ? "" : ": field '" + path + "'") + ": " +
+                     message);
+}
+
+std::vector<std::string> unique(std::vector<std::string> lines) {
+    std::unordered_set<std::string> seen;
+    std::erase_if(lines, [&](const std::string& l) { return !seen.insert(l).second; });
+    return lines;
+}
+
+void logErrors(World& world, const std::vector<std::string>& errors) {
+    for (const auto& e : errors) world.log(LogLevel::Error, e);
+}
+
+GameObject& copyObject(const GameObject& original, Transform* parent, const vec3* position,
+                       const quat* rotation) {
+    if (original.destroyed())
+        throw MissingReference("cannot copy the destroyed object '" + original.name() + "'");
+    World& world = original.world();
+    const Snapshot s = snapshot(original, EncodeContext(EncodeContext::Mode::Serial));
+    Builder b(world);
+    b.serialRefs = true;
+    Scope& scope = b.newScope("copy of '" + objectPath(original) + "'", nullptr, nullptr);
+    GameObject* copy = nullptr;
+    bool release = false;
+    {
+        LifecycleHold hold(world);
+        release = hold.releases();
+        copy = &b.copy(s, parent, scope);
+        if (position) copy->transform().setPosition(*position);
+        if (rotation) copy->transform().setRotation(*rotation);
+        b.resolve();
+    }
+    logErrors(world, unique(std::move(b.cx.errors)));
+    if (release) world.bringToLife(*copy);
+    return *copy;
+}
+
+}  // namespace
+
+BuildResult buildObjects(World& world, const Json& objects, const std::string& file,
+                         Transform* parent) {
+    BuildResult result;
+    Builder b(world);
+    Scope& top = b.newScope(file, nullptr, &objects);
+    bool release = false;
+    {
+        LifecycleHold hold(world);
+        release = hold.releases();
+        try {
+            if (objects.is_array()) {
+                for (std::size_t i = 0; i < objects.size(); ++i)
+                    if (GameObject* o = b.entry(objects[i], parent, top, i))
+                        result.roots.push_back(o);
+            } else if (objects.is_object()) {
+                if (GameObject* o = b.entry(objects, parent, top, 0)) result.roots.push_back(o);
+            } else {
+                b.problem({&top, nullptr, ""},
+                          "expected a list of objects, got " + detail::jsonKind(objects));
+            }
+            b.resolve();
+        } catch (const std::exception& ex) {
+            b.cx.errors.push_back(file + ": " + ex.what());
+        }
+    }
+    for (auto& [id, o] : top.ids) result.ids.emplace(id, Ref<GameObject>(o));
+    result.errors = unique(std::move(b.cx.errors));
+    if (release)
+        for (GameObject* root : result.roots)
+            if (!root->destroyed()) world.bringToLife(*root);
+    return result;
+}
+
+GameObject* instantiate(std::string_view templateName, Transform* parent) {
+    World& world = World::current();
+    const std::string name(templateName);
+    std::string error;
+    const Json* t = world.templateJson(name, error);
+    if (!t) {
+        world.log(LogLevel::Error, error.empty() ? "no template '" + name + "'" : error);
+        return nullptr;
+    }
+    Builder b(world);
+    GameObject* root = nullptr;
+    bool release = false;
+    {
+        LifecycleHold hold(world);
+        release = hold.releases();
+        try {
+            root = b.templateRoot(name, *t, parent);
+            b.resolve();
+        } catch (const std::exception& ex) {
+            b.cx.errors.push_back(b.templateFile(name) + ": " + ex.what());
+        }
+    }
+    logErrors(world, unique(std::move(b.cx.errors)));
+    if (release && root && !root->destroyed()) world.bringToLife(*root);
+    return root;
+}
+
+GameObject& instantiate(const GameObject& original, Transform* parent) {
+    return copyObject(original, parent, nullptr, nullptr);
+}
+
+GameObject& instantiate(const GameObject& original, vec3 position, quat rotation,
+                        Transform* parent) {
+    return copyObject(original, parent, &position, &rotation);
+}
+
+}  // namespace rescue

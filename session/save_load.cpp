@@ -1,0 +1,122 @@
+#include "session/save_load.h"
+
+#include "platform/codecs.h"
+#include "platform/log.h"
+#include "platform/storage.h"
+
+namespace rescue {
+
+SaveData& SaveData::Instance() {
+    static SaveData instance;
+    return instance;
+}
+
+void SaveData::reflect(Fields<SaveData>& f) {
+    f.field("RemoveAds", &SaveData::RemoveAds)
+        .field("Level", &SaveData::Level)
+        .field("Coins", &SaveData::Coins)
+        .field("hashOfSaveData", &SaveData::hashOfSaveData);
+}
+
+namespace SaveLoad {
+
+namespace {
+constexpr const char* kFileName = "SavedGame.json";
+
+// Makes a fresh record current, removes the file and writes the new game.
+void resetProgress() {
+    SaveData::Instance() = SaveData();
+    DeleteProgress();
+    SaveProgress();
+    Log::warning("Save file modification detected, Resetting your progress !");
+}
+
+// Keeps an unreadable file as SavedGame.json.corrupt (replacing an older one) so the reset that
+// follows destroys nothing unseen. False when it could not be moved.
+bool keepAside(const std::string& path) {
+    const std::string aside = GetCorruptPath();
+    std::string reason;
+    if (Storage::rename(path, aside, &reason)) {
+        Log::warning("Unreadable save file kept as ", aside);
+        return true;
+    }
+    Log::error("Could not keep the unreadable save file ", path, " aside: ", reason);
+    return false;
+}
+}  // namespace
+
+std::string GetSavePath() { return Storage::combine(Storage::dataPath(), kFileName); }
+std::string GetCorruptPath() { return GetSavePath() + ".corrupt"; }
+
+SaveData SaveObjectCreator() {
+    const SaveData& current = SaveData::Instance();
+    return SaveData(current.RemoveAds, current.Level, current.Coins);
+}
+
+std::string SaveObjectJSON() { return toJsonText(SaveObjectCreator()); }
+
+std::string HashGenerator(const std::string& saveContent) { return sha256Hex(saveContent); }
+
+void SaveProgress() {
+    SaveData record = SaveData::Instance();
+    record.hashOfSaveData = HashGenerator(SaveObjectJSON());
+    const std::string path = GetSavePath();
+    std::string reason;
+    if (!Storage::writeTextAtomic(path, toJsonText(record), &reason)) {
+        Log::error("Could not save progress to ", path, ": ", reason);
+        return;
+    }
+    SaveData::Instance().hashOfSaveData = record.hashOfSaveData;
+}
+
+void LoadProgress() {
+    const std::string path = GetSavePath();
+    if (!Storage::exists(path)) {
+        Log::info("New Game Creation Successful --> ", path);
+        SaveProgress();
+        return;
+    }
+    std::optional<std::string> text = Storage::readText(path);
+    bool readable = text.has_value();
+    if (readable) {
+        const Json j = Json::parse(*text, nullptr, false);
+        readable = !j.is_discarded() && j.is_object();
+        if (readable) {
+            // Members of the wrong type are left as they were; the digest then tells.
+            TextDecodeContext cx;
+            Codec<SaveData>::decode(j, SaveData::Instance(), cx);
+        }
+    }
+    if (!readable) {
+        if (keepAside(path)) {
+            resetProgress();
+        } else {
+            // The file stays where it is rather than be overwritten unseen.
+            SaveData::Instance() = SaveData();
+            Log::warning("Save file modification detected, Resetting your progress !");
+        }
+    } else if (HashGenerator(SaveObjectJSON()) != SaveData::Instance().hashOfSaveData) {
+        resetProgress();
+    }
+    Log::info("Game Load Successful --> ", path);
+}
+
+void DeleteProgress() {
+    const std::string path = GetSavePath();
+    if (Storage::exists(path)) Storage::remove(path);
+}
+
+}  // namespace SaveLoad
+
+namespace {
+[[maybe_unused]] const bool registered = [] {
+    registerRoot<SaveData>("save", &SaveData::Instance);
+    auto& r = Registry::instance();
+    r.addStatic("SaveLoad.SaveProgress", &SaveLoad::SaveProgress);
+    r.addStatic("SaveLoad.LoadProgress", &SaveLoad::LoadProgress);
+    r.addStatic("SaveLoad.DeleteProgress", &SaveLoad::DeleteProgress);
+    return true;
+}();
+}  // namespace
+
+}  // namespace rescue

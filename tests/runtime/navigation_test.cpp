@@ -1,0 +1,279 @@
+// Navigation: a surface's mesh built at run time, agents walking it.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "platform/effects.h"
+#include "platform/navigation.h"
+#include "platform/physics.h"
+#include "platform/scene.h"
+#include "runtime/world.h"
+
+namespace rescue {
+namespace {
+
+WorldSettings fixedFrames() {
+    WorldSettings s;
+    s.frameTime = 0.02;
+    s.fixedStep = 0.02;
+    return s;
+}
+
+std::vector<std::string> errorLines(World& world) {
+    std::vector<std::string> out;
+    for (const LogLine& l : world.logLines())
+        if (l.level == LogLevel::Error) out.push_back(l.text);
+    return out;
+}
+
+enum class Floor { BoxCollider, PlaneShape };
+
+// A 20 x 20 ground under the surface with a wall of 8 x 2 x 1 across the middle; the cow starts on
+// one side of the wall, its destination is straight across on the other.
+struct Field {
+    static constexpr vec3 kStart{0, 0, -6};
+    static constexpr vec3 kGoal{0, 0, 6};
+
+    World world{fixedFrames()};
+    GameObject& ground = createObject("Ground");
+    NavSurface& surface = ground.addComponent<NavSurface>();
+    GameObject& wall = createObject("Wall", &ground.transform());
+    GameObject& cow = createObject("Cow");
+    NavAgent& agent = cow.addComponent<NavAgent>();
+
+    explicit Field(Floor floor = Floor::BoxCollider) {
+        GameObject& f = createObject("Floor", &ground.transform());
+        if (floor == Floor::BoxCollider) {
+            f.transform().setPosition({0, -0.5f, 0});
+            f.addComponent<BoxCollider>().size = {20, 1, 20};
+        } else {
+            f.transform().setLocalScale({20, 1, 20});
+            f.addComponent<Shape>().kind = ShapeKind::Plane;
+        }
+        wall.transform().setPosition({0, 1, 0});
+        wall.addComponent<BoxCollider>().size = {8, 2, 1};
+        cow.transform().setPosition(kStart);
+    }
+
+    // Runs frames until the agent has no path or `seconds` pass; calls `each` after every frame.
+    void walk(float seconds, const std::function<void()>& each = {}) {
+        for (int i = 0; i < int(seconds / 0.02f); ++i) {
+            world.frame();
+            if (each) each();
+            if (!agent.hasPath()) return;
+        }
+    }
+};
+
+void expectNear(vec3 got, vec3 want, float tolerance) {
+    EXPECT_NEAR(got.x, want.x, tolerance);
+    EXPECT_NEAR(got.y, want.y, tolerance);
+    EXPECT_NEAR(got.z, want.z, tolerance);
+}
+
+class NavWalk : public ::testing::TestWithParam<Floor> {};
+
+TEST_P(NavWalk, AgentWalksAroundTheWallToItsDestination) {
+    Field f(GetParam());
+    f.surface.buildNavMesh();
+    ASSERT_TRUE(f.surface.hasNavMesh());
+    EXPECT_FALSE(f.surface.meshTriangles().empty());
+    f.world.frame();
+
+    f.agent.setDestination(Field::kGoal);
+    ASSERT_TRUE(f.agent.hasPath());
+    // Longer than the straight 12 units: the path bends around the wall.
+    EXPECT_GT(f.agent.remainingDistance(), 13);
+    expectNear(f.agent.destination(), Field::kGoal, 0.05f);
+
+    // Never inside the wall: at least most of the agent's radius away from its footprint.
+    const Bounds wall = f.wall.getComponent<BoxCollider>()->bounds();
+    auto clearance = [&](vec3 p) {
+        const float dx = std::max(std::abs(p.x - wall.center().x) - wall.extents().x, 0.0f);
+        const float dz = std::max(std::abs(p.z - wall.center().z) - wall.extents().z, 0.0f);
+        return std::sqrt(dx * dx + dz * dz);
+    };
+    vec3 previous = f.cow.transform().position();
+    vec3 lastStep{0};
+    float longestStep = 0;
+    f.walk(15, [&] {
+        const vec3 p = f.cow.transform().position();
+        EXPECT_GT(clearance(p), 0.4f) << "at " << p.x << ", " << p.z;
+        EXPECT_NEAR(p.y, 0, 0.02f);
+        if (glm::length(p - previous) > 1e-5f) lastStep = p - previous;
+        longestStep = std::max(longestStep, glm::length(p - previous));
+        previous = p;
+    });
+    EXPECT_FALSE(f.agent.hasPath());
+    EXPECT_FLOAT_EQ(f.agent.remainingDistance(), 0);
+    expectNear(f.cow.transform().position(), Field::kGoal, 0.05f);
+    // It walked at its speed and ended facing its way.
+    EXPECT_NEAR(longestStep, f.agent.speed * 0.02f, 1e-3f);
+    EXPECT_GT(glm::dot(f.cow.transform().forward(), glm::normalize(lastStep)), 0.95f);
+    EXPECT_EQ(errorLines(f.world), std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Floors, NavWalk, ::testing::Values(Floor::BoxCollider, Floor::PlaneShape));
+
+TEST(NavAgent, StoppingDistanceEndsTheWalkEarly) {
+    Field f;
+    f.wall.setActive(false);
+    f.surface.buildNavMesh();
+    f.agent.stoppingDistance = 2;
+    f.agent.setDestination(Field::kGoal);
+    f.walk(10);
+    EXPECT_FALSE(f.agent.hasPath());
+    EXPECT_NEAR(glm::length(f.cow.transform().position() - Field::kGoal), 2, 0.1f);
+}
+
+TEST(NavAgent, DisabledAgentRefusesDestinationsAndStandsStill) {
+    Field f;
+    f.surface.buildNavMesh();
+    f.agent.setEnabled(false);
+    f.agent.setDestination(Field::kGoal);
+    EXPECT_EQ(errorLines(f.world),
+              std::vector<std::string>{"NavAgent on 'Cow': setDestination on a disabled agent is ignored"});
+    f.walk(1);
+    expectNear(f.cow.transform().position(), Field::kStart, 1e-5f);
+
+    // Disabled mid-walk it stops where it is and forgets the path.
+    f.agent.setEnabled(true);
+    f.agent.setDestination(Field::kGoal);
+    f.walk(0.5f);
+    const vec3 stopped = f.cow.transform().position();
+    EXPECT_GT(glm::length(stopped - Field::kStart), 1);
+    f.agent.setEnabled(false);
+    f.walk(1);
+    expectNear(f.cow.transform().position(), stopped, 1e-5f);
+    f.agent.setEnabled(true);
+    EXPECT_FALSE(f.agent.hasPath());
+    f.walk(1);
+    expectNear(f.cow.transform().position(), stopped, 1e-3f);
+}
+
+TEST(NavAgent, StoppedAgentKeepsItsPathWithoutMoving) {
+    Field f;
+    f.surface.buildNavMesh();
+    f.agent.setDestination(Field::kGoal);
+    f.agent.isStopped = true;
+    f.walk(1);
+    expectNear(f.cow.transform().position(), Field::kStart, 1e-4f);
+    EXPECT_TRUE(f.agent.hasPath());
+    f.agent.isStopped = false;
+    f.walk(15);
+    expectNear(f.cow.transform().position(), Field::kGoal, 0.05f);
+}
+
+TEST(NavAgent, DestinationsOffTheMeshAreLoggedAndIgnored) {
+    struct Case {
+        const char* what;
+        std::function<void(Field&)> setUp;
+        vec3 target;
+        std::string error;
+    };
+    const Case cases[] = {
+        {"target far off the ground", [](Field&) {}, {60, 0, 60},
+         "NavAgent on 'Cow': destination (60.0, 0.0, 60.0) is not on the agent's navigation mesh"},
+        {"target deep below the ground", [](Field&) {}, {0, -10, 0},
+         "NavAgent on 'Cow': destination (0.0, -10.0, 0.0) is not on the agent's navigation mesh"},
+        {"agent far off the ground", [](Field& f) { f.cow.transform().setPosition({60, 0, 60}); }, Field::kGoal,
+         "NavAgent on 'Cow': the agent is not on a navigation mesh"},
+        {"surface disabled", [](Field& f) { f.surface.setEnabled(false); }, Field::kGoal,
+         "NavAgent on 'Cow': the agent is not on a navigation mesh"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Field f;
+        f.surface.buildNavMesh();
+        c.setUp(f);
+        const vec3 before = f.cow.transform().position();
+        f.agent.setDestination(c.target);
+        EXPECT_EQ(errorLines(f.world), std::vector<std::string>{c.error});
+        EXPECT_FALSE(f.agent.hasPath());
+        f.walk(1);
+        expectNear(f.cow.transform().position(), before, 1e-4f);
+    }
+}
+
+TEST(NavAgent, RefusedDestinationKeepsTheWalkGoing) {
+    Field f;
+    f.surface.buildNavMesh();
+    f.agent.setDestination(Field::kGoal);
+    f.walk(0.5f);
+    f.agent.setDestination({60, 0, 60});
+    EXPECT_TRUE(f.agent.hasPath());
+    f.walk(15);
+    expectNear(f.cow.transform().position(), Field::kGoal, 0.05f);
+}
+
+TEST(NavSurface, BuildsOnlyFromSolidGeometry) {
+    struct Case {
+        const char* what;
+        std::function<void(GameObject&)> floor;
+    };
+    const Case cases[] = {
+        {"nothing", [](GameObject&) {}},
+        {"a trigger", [](GameObject& o) {
+             auto& box = o.addComponent<BoxCollider>();
+             box.size = {20, 1, 20};
+             box.isTrigger = true;
+         }},
+        {"a disabled collider", [](GameObject& o) {
+             auto& box = o.addComponent<BoxCollider>();
+             box.size = {20, 1, 20};
+             box.setEnabled(false);
+         }},
+        {"a hidden object", [](GameObject& o) {
+             o.addComponent<BoxCollider>().size = {20, 1, 20};
+             o.setActive(false);
+         }},
+        {"an agent's own collider", [](GameObject& o) {
+             o.addComponent<BoxCollider>().size = {20, 1, 20};
+             o.addComponent<NavAgent>();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        World world;
+        GameObject& ground = createObject("Ground");
+        auto& surface = ground.addComponent<NavSurface>();
+        c.floor(createObject("Floor", &ground.transform()));
+        invokeMethod(surface, "buildNavMesh");
+        EXPECT_FALSE(surface.hasNavMesh());
+        EXPECT_EQ(errorLines(world), std::vector<std::string>{"NavSurface on 'Ground': cannot build the navigation "
+                                                              "mesh: no solid geometry below the surface"});
+    }
+}
+
+TEST(NavSurface, RebuildTakesTheGeometryAsItIsNow) {
+    Field f;
+    f.surface.buildNavMesh();
+    vec3 hit;
+    EXPECT_FALSE(NavMesh::samplePosition({0, 0, 0}, 0.3f, hit));
+    f.wall.setActive(false);
+    f.surface.buildNavMesh();
+    ASSERT_TRUE(NavMesh::samplePosition({0, 0.5f, 0}, 1, hit));
+    expectNear(hit, {0, 0, 0}, 0.1f);
+    // An agent on the old mesh moves over to the new one and walks straight through.
+    f.agent.setDestination(Field::kGoal);
+    EXPECT_NEAR(f.agent.remainingDistance(), 12, 0.1f);
+}
+
+std::vector<vec3> recordWalk() {
+    Field f;
+    f.surface.buildNavMesh();
+    f.agent.setDestination(Field::kGoal);
+    std::vector<vec3> track;
+    f.walk(15, [&] { track.push_back(f.cow.transform().position()); });
+    return track;
+}
+
+TEST(NavAgent, SameRunGivesTheSamePositions) {
+    const auto first = recordWalk();
+    const auto second = recordWalk();
+    ASSERT_GT(first.size(), 100u);
+    EXPECT_EQ(first, second);
+}
+
+}  // namespace
+}  // namespace rescue

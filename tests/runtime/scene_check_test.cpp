@@ -1,0 +1,125 @@
+#include "runtime/scene_check.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "platform/behaviour.h"
+#include "platform/binding.h"
+#include "platform/scene_check.h"
+#include "runtime/world.h"
+
+namespace rescue {
+namespace {
+
+using Texts = std::vector<std::string>;
+int hooksRun = 0;
+
+class CheckTarget : public Behaviour {
+  public:
+    Ref<GameObject> needed;
+    int count = 0;
+    void awake() override { ++hooksRun; }
+    void onEnable() override { ++hooksRun; }
+    void Count(int n) { count = n; }
+    void Two(int, int) {}
+    void Ping() {}
+    static void reflect(TypeBuilder<CheckTarget>& t) {
+        t.field("needed", &CheckTarget::needed)
+            .field("count", &CheckTarget::count)
+            .method("Count", &CheckTarget::Count)
+            .method("Two", &CheckTarget::Two)
+            .method("Ping", &CheckTarget::Ping);
+    }
+};
+RESCUE_REGISTER(CheckTarget);
+
+class CheckButton : public Component {
+  public:
+    List<Binding> onClick;
+    static void reflect(TypeBuilder<CheckButton>& t) { t.field("onClick", &CheckButton::onClick); }
+};
+RESCUE_REGISTER(CheckButton);
+
+[[maybe_unused]] const bool checked =
+    registerSceneCheck("CheckTarget", [](const Component& c, SceneCheckReport& r) {
+        if (!static_cast<const CheckTarget&>(c).needed) r.problem("needed", "must name an object");
+    });
+
+const std::string kScenes = "tests/fixtures/scenes/content/scenes/";
+const std::string kTemplates = "tests/fixtures/scenes/content/templates/";
+
+struct CheckTest : ::testing::Test {
+    CheckTest() { hooksRun = 0; }
+    // Never runs game code: no creation or enable hook of any checked file.
+    ~CheckTest() override { EXPECT_EQ(hooksRun, 0); }
+};
+
+TEST_F(CheckTest, GoodScenesAndTemplatesPass) {
+    for (const std::string& file : {kScenes + "check_good.json", kTemplates + "CheckCrate.json"})
+        EXPECT_EQ(checkSceneFile(file), Texts{}) << file;
+    std::ostringstream out;
+    EXPECT_EQ(checkScenes({kScenes + "check_good.json", kTemplates + "CheckCrate.json"}, out), 0);
+    EXPECT_EQ(out.str(), "2 files checked, 0 problems\n");
+}
+
+TEST_F(CheckTest, EveryFaultIsReportedWithItsPlace) {
+    const std::string f = kScenes + "check_bad.json";
+    const std::string broken = kTemplates + "CheckBroken.json";
+    const Texts expected = {
+        f + ": object 'menu': unknown component type 'Unknown'",
+        f + ": object 'plain': unknown key 'extra'",
+        f + ": object 'plain': field 'count': expected an integer, got a boolean",
+        f + ": object 'plain': field 'bogus': unknown field of CheckTarget",
+        f + ": object 'menu': field 'onClick[0]': CheckTarget has no method 'Missing'",
+        f + ": object 'menu': field 'onClick[1]': CheckTarget.Two takes 2 arguments; a binding "
+            "passes at most one",
+        f + ": object 'menu': field 'onClick[2]': CheckTarget.Count takes one integer argument, "
+            "given a text",
+        f + ": object 'menu': field 'onClick[3]': GameObject.SetActive takes a boolean, given a "
+            "number",
+        f + ": object 'menu': field 'onClick[4]': unknown id 'nowhere'",
+        f + ": object 'menu': field 'onClick[5]': object 'Bare' has no component CheckTarget",
+        broken + ": object 'broken': field 'needed': unknown id 'ghost'",
+        // The behaviours' own expectations, on every component of the type (template copies too).
+        f + ": object 'plain': field 'needed': must name an object",
+        f + ": object '/Broken': field 'needed': must name an object",
+    };
+    EXPECT_EQ(checkSceneFile(f), expected);
+    EXPECT_EQ(checkSceneFile(broken),
+              (Texts{broken + ": object 'broken': field 'needed': unknown id 'ghost'",
+                     broken + ": object 'broken': field 'needed': must name an object"}));
+}
+
+TEST_F(CheckTest, SyntaxErrorsAndUnreadableFilesNameTheFile) {
+    const std::string syntax = kScenes + "check_syntax.json";
+    const Texts lines = checkSceneFile(syntax);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(
+        lines[0].rfind(
+            syntax +
+                ": line 3, column 29: JSON syntax error: syntax error while parsing object key",
+            0),
+        0u)
+        << lines[0];
+    EXPECT_EQ(checkSceneFile(kScenes + "absent.json"),
+              Texts{kScenes + "absent.json: cannot read the file"});
+}
+
+TEST_F(CheckTest, CommandPrintsEveryProblemAndFailsWhenAnyWasFound) {
+    std::ostringstream out;
+    EXPECT_EQ(checkScenes({kScenes + "check_good.json", kScenes + "check_bad.json",
+                           kScenes + "check_syntax.json"},
+                          out),
+              1);
+    std::istringstream lines(out.str());
+    Texts printed;
+    for (std::string line; std::getline(lines, line);) printed.push_back(line);
+    ASSERT_EQ(printed.size(), 15u);
+    EXPECT_EQ(printed.front(),
+              kScenes + "check_bad.json: object 'menu': unknown component type 'Unknown'");
+    EXPECT_EQ(printed.back(), "3 files checked, 14 problems");
+}
+
+}  // namespace
+}  // namespace rescue

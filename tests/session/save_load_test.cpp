@@ -1,0 +1,170 @@
+// The progress file: new game, round trip, tampering, unreadable files, interrupted and failed
+// writes.
+#include "session/save_load.h"
+
+#include "platform/storage.h"
+#include "session_fixture.h"
+
+namespace rescue::sessiontest {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+class SaveLoadTest : public SessionTest {
+protected:
+    std::string fileText() { return Storage::readText(savePath()).value_or("<none>"); }
+    void writeFile(const std::string& path, const std::string& text) {
+        ASSERT_TRUE(Storage::writeText(path, text)) << path;
+    }
+    // A valid file of the record (ads, level, coins), then a fresh current record.
+    void saveRecord(bool ads, int level, int coins) {
+        SaveData::Instance() = SaveData(ads, level, coins);
+        SaveLoad::SaveProgress();
+        SaveData::Instance() = SaveData();
+        newLog();
+    }
+    void expectNewGame() {
+        const SaveData& r = SaveData::Instance();
+        EXPECT_EQ(r.Level, 1);
+        EXPECT_EQ(r.Coins, 0);
+        EXPECT_FALSE(r.RemoveAds);
+    }
+    Lines resetLines() {
+        return {"[warning] Save file modification detected, Resetting your progress !",
+                "[info] Game Load Successful --> " + savePath()};
+    }
+    // The file verifies: loading it again resets nothing.
+    void expectFileVerifies() {
+        SaveData::Instance() = SaveData();
+        SaveLoad::LoadProgress();
+        EXPECT_EQ(newLog(), Lines{"[info] Game Load Successful --> " + savePath()});
+    }
+};
+
+TEST_F(SaveLoadTest, FirstRunWritesTheNewGameInTheFileFormat) {
+    SaveLoad::LoadProgress();
+    EXPECT_EQ(newLog(), Lines{"[info] New Game Creation Successful --> " + savePath()});
+    EXPECT_EQ(SaveLoad::GetSavePath(), savePath());
+    // The format a later version must still read: the digest covers the same text with it empty.
+    const std::string withoutDigest =
+        "{\n    \"RemoveAds\": false,\n    \"Level\": 1,\n    \"Coins\": 0,\n    \"hashOfSaveData\": \"\"\n}";
+    const std::string digest = sha256Hex(withoutDigest);
+    EXPECT_EQ(SaveLoad::SaveObjectJSON(), withoutDigest);
+    EXPECT_EQ(fileText(), "{\n    \"RemoveAds\": false,\n    \"Level\": 1,\n    \"Coins\": 0,\n    \"hashOfSaveData\": \"" +
+                              digest + "\"\n}");
+    EXPECT_EQ(SaveData::Instance().hashOfSaveData, digest);
+    EXPECT_EQ(digest.size(), 64u);
+    expectFileVerifies();
+}
+
+TEST_F(SaveLoadTest, RoundTripKeepsEveryField) {
+    saveRecord(true, 7, 42);
+    SaveLoad::LoadProgress();
+    EXPECT_EQ(newLog(), Lines{"[info] Game Load Successful --> " + savePath()});
+    const SaveData& r = SaveData::Instance();
+    EXPECT_TRUE(r.RemoveAds);
+    EXPECT_EQ(r.Level, 7);
+    EXPECT_EQ(r.Coins, 42);
+    EXPECT_EQ(r.hashOfSaveData, SaveLoad::HashGenerator(SaveLoad::SaveObjectJSON()));
+}
+
+TEST_F(SaveLoadTest, ModifiedFilesResetToANewGame) {
+    struct Case {
+        const char* what;
+        std::function<std::string(std::string)> edit;
+    };
+    auto replace = [](std::string text, const std::string& from, const std::string& to) {
+        const auto at = text.find(from);
+        EXPECT_NE(at, std::string::npos) << from;
+        return at == std::string::npos ? text : text.replace(at, from.size(), to);
+    };
+    const Case cases[] = {
+        {"hand-edited level", [&](std::string t) { return replace(t, "\"Level\": 7", "\"Level\": 12"); }},
+        {"upper-case digest",
+         [&](std::string t) {
+             const auto at = t.find("\"hashOfSaveData\": \"") + 19;
+             for (auto i = at; i < at + 64; ++i) t[i] = static_cast<char>(std::toupper(t[i]));
+             return t;
+         }},
+        {"missing digest",
+         [](std::string t) { return t.substr(0, t.find(",\n    \"hashOfSaveData\"")) + "\n}"; }},
+        {"edited coins", [&](std::string t) { return replace(t, "\"Coins\": 3", "\"Coins\": 999"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        saveRecord(true, 7, 3);
+        writeFile(savePath(), c.edit(fileText()));
+        SaveLoad::LoadProgress();
+        EXPECT_EQ(newLog(), resetLines());
+        expectNewGame();
+        EXPECT_NE(fileText().find("\"Level\": 1,"), std::string::npos);
+        EXPECT_FALSE(Storage::exists(SaveLoad::GetCorruptPath()));
+        expectFileVerifies();
+    }
+}
+
+TEST_F(SaveLoadTest, UnreadableFileIsKeptAsideThenResets) {
+    const std::string texts[] = {"{ \"Level\": 5,", "", "[1, 2, 3]", "not json at all"};
+    writeFile(SaveLoad::GetCorruptPath(), "an older corrupt file");
+    for (const std::string& text : texts) {
+        SCOPED_TRACE(text);
+        saveRecord(false, 5, 0);
+        writeFile(savePath(), text);
+        SaveLoad::LoadProgress();
+        const Lines log = newLog();
+        ASSERT_EQ(log.size(), 3u);
+        EXPECT_EQ(log[0], "[warning] Unreadable save file kept as " + SaveLoad::GetCorruptPath());
+        EXPECT_EQ(Lines(log.begin() + 1, log.end()), resetLines());
+        EXPECT_EQ(Storage::readText(SaveLoad::GetCorruptPath()).value_or("<none>"), text);
+        expectNewGame();
+        expectFileVerifies();
+    }
+}
+
+TEST_F(SaveLoadTest, InterruptedSaveLeavesTheOldFileWhole) {
+    saveRecord(false, 6, 2);
+    const std::string old = fileText();
+    // A save that wrote its temporary file and never renamed it.
+    writeFile(savePath() + ".tmp", "{\n    \"RemoveAds\": false,\n    \"Lev");
+    SaveLoad::LoadProgress();
+    EXPECT_EQ(newLog(), Lines{"[info] Game Load Successful --> " + savePath()});
+    EXPECT_EQ(SaveData::Instance().Level, 6);
+    EXPECT_EQ(fileText(), old);
+    // The next save replaces the file whole and leaves no temporary file behind.
+    SaveData::Instance().Level = 7;
+    SaveLoad::SaveProgress();
+    EXPECT_FALSE(Storage::exists(savePath() + ".tmp"));
+    expectFileVerifies();
+    EXPECT_EQ(SaveData::Instance().Level, 7);
+}
+
+TEST_F(SaveLoadTest, DeleteRemovesTheFileOnly) {
+    saveRecord(false, 4, 0);
+    SaveLoad::DeleteProgress();
+    EXPECT_FALSE(Storage::exists(savePath()));
+    SaveLoad::DeleteProgress();  // nothing to delete
+    EXPECT_TRUE(newLog().empty());
+}
+
+TEST(SaveLoadFailedWrite, LogsPathAndReasonAndKeepsTheRecord) {
+    const std::string dir = makeDataDir();
+    const std::string notAFolder = dir + "/file";
+    ASSERT_TRUE(Storage::writeText(notAFolder, "x"));
+    {
+        World world(settingsFor(notAFolder));
+        SaveData::Instance() = SaveData(false, 3, 1);
+        SaveLoad::SaveProgress();
+        ASSERT_EQ(world.logLines().size(), 1u);
+        const LogLine& line = world.logLines()[0];
+        EXPECT_EQ(line.level, LogLevel::Error);
+        const std::string prefix = "Could not save progress to " + notAFolder + "/SavedGame.json: ";
+        EXPECT_EQ(line.text.rfind(prefix, 0), 0u) << line.text;
+        EXPECT_GT(line.text.size(), prefix.size()) << "a reason is given";
+        EXPECT_EQ(SaveData::Instance().Level, 3);
+        EXPECT_EQ(SaveData::Instance().hashOfSaveData, "");
+    }
+    std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace rescue::sessiontest
