@@ -62,16 +62,12 @@ int runDemos(const std::string& contentDir) {
 
 int play(const LevelChoice& choice, bool window) {
     const std::string content = findContentDir(".");
-    if (window)
-        std::cout << "This build of rescue has no window yet: playing headless.\n";
+    if (window) std::cout << "This build of rescue has no window yet: playing headless.\n";
     const fs::path scene = fs::path(content) / "scenes" / (levelScene(choice.variant) + ".json");
-    if (!fs::exists(scene))
-        std::cout << "The game's levels are not in " << content << " yet (no " << scene.string()
-                  << "): running the engine demos of " << content << "/demo instead of " << describe(choice)
-                  << ".\n";
-    else
-        std::cout << "Walkthroughs of the levels are not yet available: running the engine demos of " << content
-                  << "/demo instead of " << describe(choice) << ".\n";
+    const std::string reason = fs::exists(scene) ? "level walkthroughs are not there yet"
+                                                 : "the game's levels are not there yet (no " + scene.string() + ")";
+    std::cout << "Asked for " << describe(choice) << ", but " << reason << ": running the engine demos of "
+              << content << "/demo/ instead.\n";
     return runDemos(content);
 }
 

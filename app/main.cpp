@@ -27,7 +27,7 @@ std::string oneLine(std::string text) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    CLI::App app{"rescue: the rescue game and its headless runtime"};
+    CLI::App app{"rescue: the rescue game and its headless runtime", "rescue"};
     app.require_subcommand(1, 1);
 
     rescue::app::LevelChoice playChoice;
@@ -56,7 +56,15 @@ int main(int argc, char** argv) {
     } catch (const CLI::CallForAllHelp& e) {
         return app.exit(e);
     } catch (const CLI::ParseError& e) {
-        std::cerr << "rescue: " << oneLine(e.what()) << " (rescue --help lists the commands)\n";
+        std::string where = "rescue";
+        for (const CLI::App* sub : {play, run, check, walk})
+            if (sub->parsed()) where += " " + sub->get_name();
+        std::string what = oneLine(e.what());
+        if (where == "rescue" && argc > 1 && argv[1][0] != '-')
+            what = std::string("unknown command '") + argv[1] + "' (commands: play, run, check, walk)";
+        else if (argc == 1)
+            what = "no command given (commands: play, run, check, walk)";
+        std::cerr << where << ": " << what << " (" << where << " --help)\n";
         return 2;
     }
 

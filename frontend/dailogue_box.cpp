@@ -24,9 +24,10 @@ void DailogueBox::reflect(TypeBuilder<DailogueBox>& t) {
 RESCUE_REGISTER(DailogueBox);
 
 namespace {
-[[maybe_unused]] const bool checked = registerSceneCheck("DailogueBox", [](const Component& c, SceneCheckReport& r) {
-    if (!static_cast<const DailogueBox&>(c).dailoguebox) r.problem("dailoguebox", "not set");
-});
+[[maybe_unused]] const bool checked =
+    registerSceneCheck("DailogueBox", [](const Component& c, SceneCheckReport& r) {
+        if (!static_cast<const DailogueBox&>(c).dailoguebox) r.problem("dailoguebox", "not set");
+    });
 }  // namespace
 
 }  // namespace rescue

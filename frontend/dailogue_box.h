@@ -5,7 +5,7 @@
 namespace rescue {
 
 class DailogueBox : public Behaviour {
-public:
+  public:
     Ref<GameObject> dailoguebox;
 
     // Shows the panel and holds the countdown.

@@ -47,8 +47,8 @@ void checkTutorial(const Component& c, SceneCheckReport& report) {
         if (!tutorial.Instruction[static_cast<std::size_t>(i)])
             report.problem("Instruction[" + std::to_string(i) + "]", "not set");
 }
-[[maybe_unused]] const bool checked =
-    registerSceneCheck("GameTutorial", checkTutorial) && registerSceneCheck("GameTutorial2", checkTutorial);
+[[maybe_unused]] const bool checked = registerSceneCheck("GameTutorial", checkTutorial) &&
+                                      registerSceneCheck("GameTutorial2", checkTutorial);
 }  // namespace
 
 }  // namespace rescue

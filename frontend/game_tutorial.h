@@ -7,7 +7,7 @@
 namespace rescue {
 
 class GameTutorialBase : public Behaviour {
-public:
+  public:
     List<Ref<GameObject>> Instruction;  // the message panels, in the order they are shown
     Ref<GameObject> MsgPanel;
     bool nextMsg = false;  // a message is on show and the sequence may advance
@@ -28,7 +28,7 @@ public:
         t.method("ShowInstruction", &GameTutorialBase::ShowInstruction);
     }
 
-protected:
+  protected:
     GameTutorialBase() = default;
 };
 

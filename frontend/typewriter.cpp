@@ -24,7 +24,8 @@ std::size_t letterLength(unsigned char lead) {
 void TypeWriterBase::start() {
     textComp = gameObject().getComponent<TextLabel>();
     const int level = GameManager::Instance().CurrentLevel;
-    if (level >= 1 && level <= Briefings::kLevels) message = std::string((*texts_)[static_cast<std::size_t>(level - 1)]);
+    if (level >= 1 && level <= Briefings::kLevels)
+        message = std::string((*texts_)[static_cast<std::size_t>(level - 1)]);
     textComp->text.clear();
     startRoutine(TypeText());
 }
@@ -34,11 +35,13 @@ Routine TypeWriterBase::TypeText() {
     const std::string text = message;
     bool reportedSilent = false;
     for (std::size_t i = 0; i < text.size();) {
-        const std::size_t n = std::min(letterLength(static_cast<unsigned char>(text[i])), text.size() - i);
+        const std::size_t n =
+            std::min(letterLength(static_cast<unsigned char>(text[i])), text.size() - i);
         textComp->text += text.substr(i, n);
         i += n;
         if (!sound.empty()) {
-            if (auto* source = gameObject().getComponent<AudioSource>()) source->playOneShot(sound);
+            if (auto* source = gameObject().getComponent<AudioSource>())
+                source->playOneShot(sound);
             else if (!std::exchange(reportedSilent, true))
                 Log::error(name(), "/", typeName(), ": no AudioSource to play '", sound, "'");
         }
@@ -53,12 +56,13 @@ RESCUE_REGISTER(TypeWriter1);
 namespace {
 void checkTypeWriter(const Component& c, SceneCheckReport& report) {
     auto& tw = static_cast<const TypeWriterBase&>(c);
-    if (!tw.gameObject().getComponent<TextLabel>()) report.problem("", "needs a TextLabel on its own object");
+    if (!tw.gameObject().getComponent<TextLabel>())
+        report.problem("", "needs a TextLabel on its own object");
     if (!tw.sound.empty() && !tw.gameObject().getComponent<AudioSource>())
         report.problem("sound", "needs an AudioSource on its own object");
 }
-[[maybe_unused]] const bool checked =
-    registerSceneCheck("TypeWriter", checkTypeWriter) && registerSceneCheck("TypeWriter1", checkTypeWriter);
+[[maybe_unused]] const bool checked = registerSceneCheck("TypeWriter", checkTypeWriter) &&
+                                      registerSceneCheck("TypeWriter1", checkTypeWriter);
 }  // namespace
 
 }  // namespace rescue

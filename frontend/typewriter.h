@@ -10,7 +10,7 @@
 namespace rescue {
 
 class TypeWriterBase : public Behaviour {
-public:
+  public:
     float letterPause = 1;
     std::string sound;    // clip played once per letter; empty is silent
     std::string message;  // kept from the scene for a level outside the tables
@@ -28,20 +28,20 @@ public:
             .field("textComp", &TypeWriterBase::textComp);
     }
 
-protected:
+  protected:
     explicit TypeWriterBase(const Briefings::Table& texts) : texts_(&texts) {}
 
-private:
+  private:
     const Briefings::Table* texts_;
 };
 
 class TypeWriter : public TypeWriterBase {
-public:
+  public:
     TypeWriter() : TypeWriterBase(Briefings::animals) {}
 };
 
 class TypeWriter1 : public TypeWriterBase {
-public:
+  public:
     TypeWriter1() : TypeWriterBase(Briefings::civilians) {}
 };
 

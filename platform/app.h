@@ -12,5 +12,8 @@ void quit();
 void requestReview();
 // "android" or "desktop".
 std::string platform();
+// Tells runs apart: each World (the app, a scenario, a test) has its own number, 0 when none is
+// running. State the game keeps "for the whole run" starts afresh when it changes.
+unsigned long long runId();
 
 }  // namespace rescue::App

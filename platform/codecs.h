@@ -15,10 +15,10 @@ std::string jsonKind(const Json& j);
 bool integralNumber(const Json& j);
 // Finds the component of `object` that a reference to T names; sets `error` when none fits.
 template <class T>
-T* componentFor(GameObject& object, const Json& spec, std::string& error) {
+T* componentFor(GameObject& object, const Json& refJson, std::string& error) {
     std::string wanted;
-    if (spec.is_object() && spec.contains("component") && spec["component"].is_string())
-        wanted = spec["component"].get<std::string>();
+    if (refJson.is_object() && refJson.contains("component") && refJson["component"].is_string())
+        wanted = refJson["component"].get<std::string>();
     for (auto& c : object.components()) {
         if (!c->life()->alive) continue;
         auto* t = dynamic_cast<T*>(c.get());
@@ -230,14 +230,14 @@ struct Codec<Ref<T>> {
         if (!j.is_string() && !(j.is_object() && j.contains("ref")))
             return cx.error("expected a reference {\"ref\": id}, got " + detail::jsonKind(j));
         Ref<T>* target = &out;
-        cx.reference(j, [target, spec = j](GameObject& o) -> std::string {
+        cx.reference(j, [target, refJson = j](GameObject& o) -> std::string {
             if constexpr (std::is_same_v<T, GameObject>) {
                 *target = &o;
             } else if constexpr (std::is_same_v<T, Transform>) {
                 *target = &o.transform();
             } else {
                 std::string error;
-                T* c = detail::componentFor<T>(o, spec, error);
+                T* c = detail::componentFor<T>(o, refJson, error);
                 if (!c) return error;
                 *target = c;
             }

@@ -9,7 +9,7 @@
 namespace rescue {
 
 class Joystick : public Component {
-public:
+  public:
     std::string horizontalAxis = "Horizontal";
     std::string verticalAxis = "Vertical";
     // Screen rectangle [x, y, w, h] in the 1280x720 reference screen; the window hit-tests it.
@@ -28,7 +28,7 @@ public:
 
     static void reflect(TypeBuilder<Joystick>& t);
 
-private:
+  private:
     vec2 value_{0};
     bool held_ = false;
 };

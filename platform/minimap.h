@@ -8,7 +8,7 @@ namespace rescue {
 
 // Marks its object on the minimap. Drawn while `shown`, enabled and active in the hierarchy.
 class MinimapMarker : public Component {
-public:
+  public:
     bool shown = true;
 
     void show() { shown = true; }

@@ -14,7 +14,7 @@ struct NavMeshData;
 // carry a NavAgent are left out). Built only when asked; while the surface is disabled or hidden,
 // agents cannot use its mesh.
 class NavSurface : public Component {
-public:
+  public:
     // The walker the mesh is cut for: it keeps `agentRadius` from walls, needs `agentHeight` of
     // headroom, climbs steps up to `stepHeight` and slopes up to `maxSlope` degrees.
     float agentRadius = 0.5f;
@@ -40,7 +40,7 @@ public:
 
     static void reflect(TypeBuilder<NavSurface>& t);
 
-private:
+  private:
     std::shared_ptr<NavMeshData> mesh_;
 };
 
@@ -49,7 +49,7 @@ private:
 // destination (or `stoppingDistance` before it). A disabled agent does not move and forgets its
 // path.
 class NavAgent : public Component {
-public:
+  public:
     float speed = 3.5f;
     float angularSpeed = 120.0f;
     float stoppingDistance = 0;
@@ -81,7 +81,7 @@ public:
 
     static void reflect(TypeBuilder<NavAgent>& t);
 
-private:
+  private:
     struct Placement;
     bool place(bool logFailure);
     bool plan(vec3 target);

@@ -35,7 +35,7 @@ class DecodeContext {
     void error(const std::string& message);
     // Resolves a reference: {"ref": id}, {"ref": id, "component": Type} or an object path text.
     // `assign` binds the found object and returns an error text, or "" when it fits.
-    virtual void reference(const Json& spec, std::function<std::string(GameObject&)> assign) = 0;
+    virtual void reference(const Json& refJson, std::function<std::string(GameObject&)> assign) = 0;
 
     void push(std::string segment) { path_.push_back(std::move(segment)); }
     void pop() { path_.pop_back(); }

@@ -13,13 +13,13 @@ namespace rescue {
 class SplinePath;
 
 class SplineNode {
-public:
+  public:
     SplinePath& path() const { return *path_; }
     vec3 localPosition() const { return local_; }
     vec3 position() const;
     const std::shared_ptr<Life>& life() const { return life_; }
 
-private:
+  private:
     friend class SplinePath;
     SplinePath* path_ = nullptr;
     vec3 local_{0};
@@ -36,7 +36,7 @@ struct SplineSegment {
 };
 
 class SplinePath {
-public:
+  public:
     explicit SplinePath(GameObject& dataParent);
     ~SplinePath();
     SplinePath(const SplinePath&) = delete;
@@ -69,7 +69,7 @@ public:
     vec3 toWorld(vec3 local) const;
     vec3 toLocal(vec3 world) const;
 
-private:
+  private:
     Ref<GameObject> dataParent_;
     std::shared_ptr<Life> life_ = std::make_shared<Life>();
     std::vector<std::unique_ptr<SplineNode>> nodes_;

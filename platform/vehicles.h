@@ -11,7 +11,7 @@ namespace rescue {
 // steering from `steeringAxis`. It drives only while both `engineRunning` and `controlEnabled`
 // are set; otherwise the car rolls to a stop. A kinematic body is left alone.
 class CarController : public Component {
-public:
+  public:
     bool engineRunning = true;
     bool controlEnabled = true;
     // The chase camera of this car; while `chaseCamera` is set it is kept behind and above the car.
@@ -20,18 +20,18 @@ public:
 
     std::string throttleAxis = "Vertical";
     std::string steeringAxis = "Horizontal";
-    float maxSpeed = 20;         // units per second, forwards
-    float maxReverseSpeed = 6;   // units per second, backwards
-    float acceleration = 8;      // units per second², at full throttle
+    float maxSpeed = 20;        // units per second, forwards
+    float maxReverseSpeed = 6;  // units per second, backwards
+    float acceleration = 8;     // units per second², at full throttle
     float brakeDeceleration = 16;
     float rollingDeceleration = 2.5f;  // coasting, no throttle
-    float steeringAngle = 30;    // degrees of the front wheels at full lock
-    float wheelBase = 2.5f;      // front to rear axle; the shorter, the tighter it turns
-    float grip = 8;              // how fast sideways sliding dies out, per second
+    float steeringAngle = 30;          // degrees of the front wheels at full lock
+    float wheelBase = 2.5f;            // front to rear axle; the shorter, the tighter it turns
+    float grip = 8;                    // how fast sideways sliding dies out, per second
 
     float cameraDistance = 8;
     float cameraHeight = 3.5f;
-    float cameraDamping = 5;     // per second; higher follows more tightly
+    float cameraDamping = 5;  // per second; higher follows more tightly
 
     bool driving() const { return engineRunning && controlEnabled; }
     // Forward speed along the car's heading (negative when reversing).
@@ -42,7 +42,7 @@ public:
 
     static void reflect(TypeBuilder<CarController>& t);
 
-private:
+  private:
     bool warnedNoBody_ = false;
 };
 
@@ -50,7 +50,7 @@ private:
 // it at `turnSpeed` degrees per second. With a non-kinematic RigidBody it sets the body's
 // sideways velocity (gravity keeps acting); without one it moves its transform.
 class WalkingController : public Component {
-public:
+  public:
     float moveSpeed = 3;
     float turnSpeed = 540;
 
@@ -64,7 +64,7 @@ public:
 
     static void reflect(TypeBuilder<WalkingController>& t);
 
-private:
+  private:
     void turn(float dt);
     vec3 direction_{0};
 };
@@ -73,7 +73,7 @@ private:
 // active camera (world X and Z when there is none). Disabled, it stops feeding and the walker
 // stands still.
 class WalkingInput : public Component {
-public:
+  public:
     std::string horizontalAxis = "Horizontal";
     std::string verticalAxis = "Vertical";
 
@@ -85,7 +85,7 @@ public:
 
     static void reflect(TypeBuilder<WalkingInput>& t);
 
-private:
+  private:
     bool warnedNoController_ = false;
 };
 

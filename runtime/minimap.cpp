@@ -6,7 +6,9 @@
 namespace rescue {
 
 void MinimapMarker::reflect(TypeBuilder<MinimapMarker>& t) {
-    t.method("Show", &MinimapMarker::show).method("Hide", &MinimapMarker::hide).field("shown", &MinimapMarker::shown);
+    t.method("Show", &MinimapMarker::show)
+        .method("Hide", &MinimapMarker::hide)
+        .field("shown", &MinimapMarker::shown);
 }
 
 RESCUE_REGISTER(MinimapMarker);
@@ -14,7 +16,7 @@ RESCUE_REGISTER(MinimapMarker);
 namespace {
 
 class MinimapSystem : public WorldSystem {
-public:
+  public:
     Ref<Transform> follow;
 };
 
@@ -39,8 +41,10 @@ MinimapSystem& minimap() {
                         if (!j.is_object()) return cx.error("expected {\"follow\": reference}");
                         for (auto it = j.begin(); it != j.end(); ++it) {
                             cx.push(it.key());
-                            if (it.key() == "follow") Codec<Ref<Transform>>::decode(it.value(), minimap().follow, cx);
-                            else cx.error("unknown field");
+                            if (it.key() == "follow")
+                                Codec<Ref<Transform>>::decode(it.value(), minimap().follow, cx);
+                            else
+                                cx.error("unknown field");
                             cx.pop();
                         }
                     }});

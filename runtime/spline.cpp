@@ -13,12 +13,13 @@ namespace {
 constexpr float kSamePlace = 1e-4f;
 
 class SplineSystem : public WorldSystem {
-public:
+  public:
     std::vector<std::unique_ptr<SplinePath>> paths;
 
     // Paths go with their data parent.
     void frameEnd() override {
-        std::erase_if(paths, [](const std::unique_ptr<SplinePath>& p) { return p->dataParent() == nullptr; });
+        std::erase_if(
+            paths, [](const std::unique_ptr<SplinePath>& p) { return p->dataParent() == nullptr; });
     }
 };
 
@@ -96,7 +97,8 @@ void SplinePath::smoothSharedNodes(float radius) {
         if (grouped[i]) continue;
         std::vector<std::size_t> group{i};
         for (std::size_t j = i + 1; j < ends.size(); ++j)
-            if (!grouped[j] && glm::length(ends[j].place - ends[i].place) <= kSamePlace) group.push_back(j);
+            if (!grouped[j] && glm::length(ends[j].place - ends[i].place) <= kSamePlace)
+                group.push_back(j);
         for (std::size_t k : group) grouped[k] = true;
         if (group.size() != 2) continue;
         const End& in = ends[group[0]];

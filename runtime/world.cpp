@@ -5,6 +5,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/app.h"
+
 namespace rescue {
 
 namespace {
@@ -646,6 +648,26 @@ bool World::loadNow(std::string_view name) {
     for (auto& e : built.errors) log(LogLevel::Error, e);
     sceneIds_ = std::move(built.ids);
     return true;
+}
+
+// --- run identity (App::runId) -------------------------------------------------------------
+
+namespace {
+struct RunIdentity : WorldSystem {
+    unsigned long long id = 0;
+};
+unsigned long long runsStarted = 0;
+[[maybe_unused]] const bool runIdentityRegistered = registerSystem([](World&) {
+    auto run = std::make_unique<RunIdentity>();
+    run->id = ++runsStarted;
+    return run;
+});
+}  // namespace
+
+unsigned long long App::runId() {
+    World* w = World::currentOrNull();
+    RunIdentity* run = w ? w->system<RunIdentity>() : nullptr;
+    return run ? run->id : 0;
 }
 
 }  // namespace rescue

@@ -45,8 +45,8 @@ void GameController::InitializeGame() {
 void GameController::InitializeLevel() {
     Time::setTimeScale(1);
     Game_Dialogues& ui = Game_Elements;
-    for (Ref<GameObject>* panel : {&ui.LevelComplete, &ui.FinalComplete, &ui.LevelFailed, &ui.GameExit,
-                                   &ui.LoadingScreen, &ui.PauseMenu, &ui.HelpScreen})
+    for (Ref<GameObject>* panel : {&ui.LevelComplete, &ui.FinalComplete, &ui.LevelFailed,
+                                   &ui.GameExit, &ui.LoadingScreen, &ui.PauseMenu, &ui.HelpScreen})
         (*panel)->setActive(false);
     if (Players.empty()) {
         Log::error("No Players have been assigned in the inspector !");
@@ -64,12 +64,14 @@ void GameController::InitializeLevel() {
             const Objectives_Info& objective = data.Objectives[static_cast<std::size_t>(i)];
             if (objective.FinishPoint) objective.FinishPoint->setActive(false);
             if (objective.Instruction.empty())
-                Log::warning("Please write insctruction for Level->", GameManager::Instance().CurrentLevel,
-                             " Objective->", i + 1, " in the inspector !");
+                Log::warning("Please write insctruction for Level->",
+                             GameManager::Instance().CurrentLevel, " Objective->", i + 1,
+                             " in the inspector !");
         }
     }
     for (auto& item : data.Items) SetPlayerPosition(item.Item, item.SpawnPoint);
-    if (data.GiveReward && data.RewardLevels.empty()) Log::error("No Rewards have been defined in the inspector !");
+    if (data.GiveReward && data.RewardLevels.empty())
+        Log::error("No Rewards have been defined in the inspector !");
 }
 
 void GameController::SpawnPlayers() {
@@ -85,7 +87,8 @@ void GameController::SpawnPlayers() {
     } else {
         // A level started from a selection screen places the chosen vehicle instead.
         const int chosen = GameManager::Instance().SessionStatus == 1 ? currentPlayer - 1 : primary;
-        SetPlayerPosition(Players[static_cast<std::size_t>(chosen)].PlayerObject, data.PrimaryPlayer.SpawnPoint);
+        SetPlayerPosition(Players[static_cast<std::size_t>(chosen)].PlayerObject,
+                          data.PrimaryPlayer.SpawnPoint);
         SwitchPlayer(chosen, true);
     }
     if (!data.EnableSecondarySpawns) return;
@@ -100,7 +103,8 @@ void GameController::SpawnPlayers() {
         else if (index < 0 || index >= Players.count())
             Log::error("Player at Index->", index, " has not been assigned in the inspector !");
         else
-            SetPlayerPosition(Players[static_cast<std::size_t>(index)].PlayerObject, secondary.SpawnPoint);
+            SetPlayerPosition(Players[static_cast<std::size_t>(index)].PlayerObject,
+                              secondary.SpawnPoint);
     }
 }
 
@@ -116,7 +120,8 @@ void GameController::ActivateFinishPoint() {
     const int k = FinishCount;
     const int n = objectives.count();
     auto show = [&](int i, bool shown) {
-        if (auto& point = objectives[static_cast<std::size_t>(i)].FinishPoint) point->setActive(shown);
+        if (auto& point = objectives[static_cast<std::size_t>(i)].FinishPoint)
+            point->setActive(shown);
     };
     if (k == 0) {
         show(0, true);
@@ -131,7 +136,8 @@ void GameController::ActivateFinishPoint() {
 }
 
 void GameController::ShowInstruction() {
-    Game_Elements.InstructionText->text = level().Objectives[static_cast<std::size_t>(FinishCount)].Instruction;
+    Game_Elements.InstructionText->text =
+        level().Objectives[static_cast<std::size_t>(FinishCount)].Instruction;
     ++FinishCount;
 }
 
@@ -247,7 +253,8 @@ void checkScene(const Component& c, SceneCheckReport& report) {
     for (auto& [name, set] : panels)
         if (!set) report.problem(std::string("Game_Elements.") + name, "not set");
     if (gc.ReasonBased && (!ui.ReasonObject || !ui.GameOverLogo || !ui.GameOverText))
-        report.problem("Game_Elements", "ReasonBased needs ReasonObject, GameOverLogo and GameOverText");
+        report.problem("Game_Elements",
+                       "ReasonBased needs ReasonObject, GameOverLogo and GameOverText");
     if (!gc.SFX_Elements.CountDown) report.problem("SFX_Elements.CountDown", "not set");
     if (!gc.ExitDialogue) report.problem("ExitDialogue", "not set");
     for (int i = 0; i < gc.Players.count(); ++i) {
@@ -264,7 +271,8 @@ void checkScene(const Component& c, SceneCheckReport& report) {
         const int primary = data.PrimaryPlayer.PlayerIndex;
         if (!gc.Players.empty() && (primary < 0 || primary >= gc.Players.count()))
             report.problem(at + ".PrimaryPlayer.PlayerIndex", "is not an index of Players");
-        if (!data.PrimaryPlayer.SpawnPoint) report.problem(at + ".PrimaryPlayer.SpawnPoint", "not set");
+        if (!data.PrimaryPlayer.SpawnPoint)
+            report.problem(at + ".PrimaryPlayer.SpawnPoint", "not set");
         if ((data.isTimeBased || data.GiveReward) && data.Minutes * 60 + data.Seconds <= 0)
             report.problem(at, "a countdown or reward rating needs a level time above 0");
         const int entries = data.RewardLevels.empty() ? 0 : data.RewardLevels[0].RewardInfo.count();

@@ -11,7 +11,7 @@
 namespace rescue {
 
 class GameController : public Behaviour {
-public:
+  public:
     Scenes PreviousScene = Scenes::SplashScreen;
     Scenes NextScene = Scenes::SplashScreen;
     List<Player_Attributes> Players;
@@ -76,7 +76,7 @@ public:
 
     static void reflect(TypeBuilder<GameController>& t);
 
-private:
+  private:
     void advanceObjective();
     static void setControls(const Player_Attributes& player, bool shown);
     static void showInterstitial();

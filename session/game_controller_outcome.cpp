@@ -27,8 +27,10 @@ void loadScene(Scenes scene) {
 }  // namespace
 
 void GameController::showInterstitial() {
-    if (Mediation::Instance) Mediation::Instance->ShowInterstitial();
-    else Log::error("No ad layer (Mediation) to show an interstitial");
+    if (Mediation::Instance)
+        Mediation::Instance->ShowInterstitial();
+    else
+        Log::error("No ad layer (Mediation) to show an interstitial");
 }
 
 void GameController::GameTimer() {
@@ -53,8 +55,10 @@ void GameController::GameTimer() {
 }
 
 void GameController::advanceObjective() {
-    if (!level().Objectives.empty()) ActivateFinishPoint();
-    else Log::warning("No Objectives have been defined in the inspector !");
+    if (!level().Objectives.empty())
+        ActivateFinishPoint();
+    else
+        Log::warning("No Objectives have been defined in the inspector !");
 }
 
 void GameController::OnLevelCheck(int reasonIndex) {
@@ -145,7 +149,8 @@ Routine GameController::OnLevelStatus() {
     } else {
         UpdateLevel();
         co_await rescue::seconds(GameWinDelay);
-        (currentLevel == PlayableLevels ? Game_Elements.FinalComplete : Game_Elements.LevelComplete)->setActive(true);
+        (currentLevel == PlayableLevels ? Game_Elements.FinalComplete : Game_Elements.LevelComplete)
+            ->setActive(true);
     }
     showInterstitial();
     co_await rescue::seconds(2);
@@ -175,8 +180,10 @@ void GameController::RetryLevel() {
     GameManager::Instance().animalpick = true;
     // A scene outside the build list (an inline test scene) is reloaded by its name.
     const int index = SceneManager::activeIndex();
-    if (index >= 0) SceneManager::load(index);
-    else SceneManager::load(SceneManager::activeName());
+    if (index >= 0)
+        SceneManager::load(index);
+    else
+        SceneManager::load(SceneManager::activeName());
 }
 
 void GameController::NextLevel() {

@@ -1,5 +1,6 @@
 #include "session/game_manager.h"
 
+#include "platform/app.h"
 #include "platform/codecs.h"
 #include "platform/log.h"
 #include "platform/scene.h"
@@ -9,6 +10,12 @@ namespace rescue {
 
 GameManager& GameManager::Instance() {
     static GameManager instance;
+    static unsigned long long run = App::runId();
+    // A new run (a new World: the next scenario or test in the same process) starts afresh.
+    if (const unsigned long long now = App::runId(); now != run) {
+        instance = GameManager();
+        run = now;
+    }
     return instance;
 }
 
@@ -76,12 +83,17 @@ namespace {
 [[maybe_unused]] const bool registered = [] {
     registerRoot<GameManager>("session", &GameManager::Instance);
     auto& r = Registry::instance();
-    r.addStatic("session.TaskComplete", +[] { GameManager::Instance().TaskComplete(); });
-    r.addStatic("session.GameLoose", +[](int reason) { GameManager::Instance().GameLoose(reason); });
-    r.addStatic("session.PauseTimer", +[] { GameManager::Instance().PauseTimer(); });
-    r.addStatic("session.ResumeTimer", +[] { GameManager::Instance().ResumeTimer(); });
-    r.addStatic("session.SwitchPlayer",
-                +[](int index, bool active) { GameManager::Instance().SwitchPlayer(index, active); });
+    r.addStatic(
+        "session.TaskComplete", +[] { GameManager::Instance().TaskComplete(); });
+    r.addStatic(
+        "session.GameLoose", +[](int reason) { GameManager::Instance().GameLoose(reason); });
+    r.addStatic(
+        "session.PauseTimer", +[] { GameManager::Instance().PauseTimer(); });
+    r.addStatic(
+        "session.ResumeTimer", +[] { GameManager::Instance().ResumeTimer(); });
+    r.addStatic(
+        "session.SwitchPlayer",
+        +[](int index, bool active) { GameManager::Instance().SwitchPlayer(index, active); });
     return true;
 }();
 }  // namespace

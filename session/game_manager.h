@@ -11,8 +11,8 @@ namespace rescue {
 class GameController;
 
 class GameManager {
-public:
-    // The session object, created with its start values on first use.
+  public:
+    // The session object, created with its start values on first use; each run (World) has its own.
     static GameManager& Instance();
 
     bool Initialized = false;
@@ -53,7 +53,7 @@ public:
 
     static void reflect(Fields<GameManager>& f);
 
-private:
+  private:
     // The level scene's controller, or nullptr (with an error logged naming `operation`).
     static GameController* controller(const char* operation);
 };

@@ -29,7 +29,8 @@ std::string nameIn(const std::vector<std::pair<std::string, E>>& table, E value)
 }
 
 [[maybe_unused]] const bool scenesRegistered = registerEnum<Scenes>("Scenes", kScenes);
-[[maybe_unused]] const bool rewardTypesRegistered = registerEnum<RewardTypes>("RewardTypes", kRewardTypes);
+[[maybe_unused]] const bool rewardTypesRegistered =
+    registerEnum<RewardTypes>("RewardTypes", kRewardTypes);
 }  // namespace
 
 std::string sceneName(Scenes scene) { return nameIn(kScenes, scene); }
@@ -46,11 +47,13 @@ void ItemSpawner::reflect(Fields<ItemSpawner>& f) {
 }
 
 void Objectives_Info::reflect(Fields<Objectives_Info>& f) {
-    f.field("FinishPoint", &Objectives_Info::FinishPoint).field("Instruction", &Objectives_Info::Instruction);
+    f.field("FinishPoint", &Objectives_Info::FinishPoint)
+        .field("Instruction", &Objectives_Info::Instruction);
 }
 
 void Reward_Info::reflect(Fields<Reward_Info>& f) {
-    f.field("RewardType", &Reward_Info::RewardType).field("RewardAmount", &Reward_Info::RewardAmount);
+    f.field("RewardType", &Reward_Info::RewardType)
+        .field("RewardAmount", &Reward_Info::RewardAmount);
 }
 
 void Reward_Data::reflect(Fields<Reward_Data>& f) {
@@ -108,7 +111,9 @@ void Player_Attributes::reflect(Fields<Player_Attributes>& f) {
         .field("PlayerCamera", &Player_Attributes::PlayerCamera);
 }
 
-void GameOver::reflect(Fields<GameOver>& f) { f.field("Icon", &GameOver::Icon).field("Reason", &GameOver::Reason); }
+void GameOver::reflect(Fields<GameOver>& f) {
+    f.field("Icon", &GameOver::Icon).field("Reason", &GameOver::Reason);
+}
 
 void Game_Dialogues::reflect(Fields<Game_Dialogues>& f) {
     f.field("LevelComplete", &Game_Dialogues::LevelComplete)

@@ -163,8 +163,8 @@ struct Playerrobot {
 struct Playercar {
     Ref<GameObject> obj, objanim, controls, helipadkits;
     Ref<ControlGroup> Controls;
-    Ref<GameObject> cam, watercontrols, waterfillbtn, watercontainerdownbtn, watercontainerupbtn, ropemovecam,
-        waterthroughcontrols, doorcam, t1cam, t2cam, t3cam;
+    Ref<GameObject> cam, watercontrols, waterfillbtn, watercontainerdownbtn, watercontainerupbtn,
+        ropemovecam, waterthroughcontrols, doorcam, t1cam, t2cam, t3cam;
     static void reflect(Fields<Playercar>& f);
 };
 

@@ -5,6 +5,7 @@
 #include "platform/codecs.h"
 #include "platform/log.h"
 #include "platform/physics.h"
+#include "platform/scene_check.h"
 #include "session/game_manager.h"
 
 namespace rescue {
@@ -33,5 +34,17 @@ void Checkpoint::onTriggerEnter(Collider&) {
 RESCUE_REGISTER(Gameover);
 RESCUE_REGISTER(levelfailDrelo);
 RESCUE_REGISTER(Checkpoint);
+
+namespace {
+// Each reacts only to colliders entering a trigger volume on its own object.
+void checkVolume(const Component& c, SceneCheckReport& report) {
+    for (const Collider* collider : c.gameObject().getComponents<Collider>())
+        if (collider->isTrigger) return;
+    report.problem("", "needs a trigger collider on its own object");
+}
+[[maybe_unused]] const bool checked = registerSceneCheck("Gameover", checkVolume) &&
+                                      registerSceneCheck("levelfailDrelo", checkVolume) &&
+                                      registerSceneCheck("Checkpoint", checkVolume);
+}  // namespace
 
 }  // namespace rescue

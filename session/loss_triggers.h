@@ -9,19 +9,19 @@ namespace rescue {
 
 // Loses the level when a collider tagged "bus" or "Robot" enters the volume.
 class Gameover : public Behaviour {
-public:
+  public:
     void onTriggerEnter(Collider& other) override;
 };
 
 // Loses the level when a collider whose object is tagged "Player" enters the volume.
 class levelfailDrelo : public Behaviour {
-public:
+  public:
     void onTriggerEnter(Collider& other) override;
 };
 
 // Logs "Activate" and raises CheckpointActivated when any collider enters the volume.
 class Checkpoint : public Behaviour {
-public:
+  public:
     // Parameterless callbacks, called in the order they were added.
     std::vector<std::function<void()>> CheckpointActivated;
 

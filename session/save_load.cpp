@@ -1,5 +1,6 @@
 #include "session/save_load.h"
 
+#include "platform/app.h"
 #include "platform/codecs.h"
 #include "platform/log.h"
 #include "platform/storage.h"
@@ -8,6 +9,11 @@ namespace rescue {
 
 SaveData& SaveData::Instance() {
     static SaveData instance;
+    static unsigned long long run = App::runId();
+    if (const unsigned long long now = App::runId(); now != run) {
+        instance = SaveData();
+        run = now;
+    }
     return instance;
 }
 

@@ -16,7 +16,7 @@ struct SaveData {
     SaveData() = default;
     SaveData(bool ads, int levels, int coins) : RemoveAds(ads), Level(levels), Coins(coins) {}
 
-    // The current record, shared by every scene. A new game replaces it with a fresh record.
+    // The current record, shared by every scene of a run. A new game replaces it with a fresh one.
     static SaveData& Instance();
 
     static void reflect(Fields<SaveData>& f);

@@ -2,6 +2,7 @@
 
 #include "platform/log.h"
 #include "platform/navigation.h"
+#include "platform/physics.h"
 #include "platform/time.h"
 #include "runtime/navigation/navmesh.h"
 
@@ -47,7 +48,8 @@ bool NavAgent::place(bool logFailure) {
     const auto found = NavigationSystem::current().nearest(transform().position(), kSearchExtents);
     if (!found) {
         placement_.reset();
-        if (logFailure) Log::error("NavAgent on '", name(), "': the agent is not on a navigation mesh");
+        if (logFailure)
+            Log::error("NavAgent on '", name(), "': the agent is not on a navigation mesh");
         return false;
     }
     placement_ = std::make_unique<Placement>(Placement{found->mesh, found->poly});
@@ -64,8 +66,8 @@ bool NavAgent::plan(vec3 target) {
     vec3 end = m.toMesh(goal->point);
     dtPolyRef polys[kMaxPathPolys];
     int count = 0;
-    if (dtStatusFailed(m.query->findPath(placement_->poly, goal->poly, &start.x, &end.x, &m.filter, polys, &count,
-                                         kMaxPathPolys)) ||
+    if (dtStatusFailed(m.query->findPath(placement_->poly, goal->poly, &start.x, &end.x, &m.filter,
+                                         polys, &count, kMaxPathPolys)) ||
         count == 0)
         return false;
     // Unreachable: walk to the reachable point nearest the goal.
@@ -75,15 +77,16 @@ bool NavAgent::plan(vec3 target) {
     }
     std::vector<float> straight(kMaxPathPolys * 3);
     int corners = 0;
-    if (dtStatusFailed(m.query->findStraightPath(&start.x, &end.x, polys, count, straight.data(), nullptr, nullptr,
-                                                 &corners, kMaxPathPolys)))
+    if (dtStatusFailed(m.query->findStraightPath(&start.x, &end.x, polys, count, straight.data(),
+                                                 nullptr, nullptr, &corners, kMaxPathPolys)))
         return false;
     destination_ = goal->point;
     corners_.clear();
     for (int i = 0; i < corners; ++i)
         corners_.push_back(m.fromMesh({straight[i * 3], straight[i * 3 + 1], straight[i * 3 + 2]}));
     // The first corner is where the agent stands.
-    if (!corners_.empty() && glm::length(corners_.front() - lastWritten_) < 1e-4f) corners_.erase(corners_.begin());
+    if (!corners_.empty() && glm::length(corners_.front() - lastWritten_) < 1e-4f)
+        corners_.erase(corners_.begin());
     if (remainingDistance() <= stoppingDistance) corners_.clear();
     return true;
 }
@@ -98,7 +101,8 @@ void NavAgent::setDestination(vec3 target) {
     const std::vector<vec3> previous = corners_;
     if (!plan(target)) {
         corners_ = previous;
-        Log::error("NavAgent on '", name(), "': destination ", target, " is not on the agent's navigation mesh");
+        Log::error("NavAgent on '", name(), "': destination ", target,
+                   " is not on the agent's navigation mesh");
     }
 }
 
@@ -153,21 +157,28 @@ void NavAgent::update() {
     int nvisited = 0;
     const vec3 from = m.toMesh(lastWritten_), to = m.toMesh(pos);
     vec3 result{0};
-    if (dtStatusSucceed(m.query->moveAlongSurface(placement_->poly, &from.x, &to.x, &m.filter, &result.x, visited,
-                                                  &nvisited, 16)) &&
+    if (dtStatusSucceed(m.query->moveAlongSurface(placement_->poly, &from.x, &to.x, &m.filter,
+                                                  &result.x, visited, &nvisited, 16)) &&
         nvisited > 0 && horizontalDistance(result, to) < 1e-2f) {
         placement_->poly = visited[nvisited - 1];
     } else if (const auto here = NavigationSystem::current().nearest(pos, kSearchExtents, &m)) {
         placement_->poly = here->poly;
     }
     float height = to.y;
-    if (dtStatusSucceed(m.query->getPolyHeight(placement_->poly, &to.x, &height))) pos.y = height - m.heightOffset;
+    if (dtStatusSucceed(m.query->getPolyHeight(placement_->poly, &to.x, &height)))
+        pos.y = height - m.heightOffset;
 
     transform().setPosition(pos);
     lastWritten_ = pos;
+    // The agent places a body it walks; velocity that gravity gathered in between is dropped.
+    if (RigidBody* body = gameObject().getComponent<RigidBody>(); body && !body->isKinematic) {
+        body->setVelocity(vec3(0));
+        body->setAngularVelocity(vec3(0));
+    }
     const vec3 flat{heading.x, 0, heading.z};
     if (glm::length(flat) > 1e-6f)
-        transform().setRotation(rotateTowards(transform().rotation(), lookRotation(flat), angularSpeed * dt));
+        transform().setRotation(
+            rotateTowards(transform().rotation(), lookRotation(flat), angularSpeed * dt));
 }
 
 void NavAgent::onDisable() {

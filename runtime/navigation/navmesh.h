@@ -54,8 +54,8 @@ struct NavGeometry {
 };
 
 // Builds a single-tile Detour mesh; nullptr with `error` set when nothing walkable came out.
-std::shared_ptr<NavMeshData> buildDetourMesh(const NavGeometry& geometry, const NavBuildSettings& settings,
-                                             std::string& error);
+std::shared_ptr<NavMeshData> buildDetourMesh(const NavGeometry& geometry,
+                                             const NavBuildSettings& settings, std::string& error);
 
 struct NavLocation {
     std::shared_ptr<NavMeshData> mesh;
@@ -65,7 +65,7 @@ struct NavLocation {
 
 // The meshes of enabled surfaces, in the order they were added.
 class NavigationSystem : public WorldSystem {
-public:
+  public:
     static NavigationSystem& current();
 
     void add(const std::shared_ptr<NavMeshData>& mesh);
@@ -74,9 +74,10 @@ public:
 
     // Nearest polygon within the box of half-size `extents` around `point`, over all meshes (or
     // only `only` when given); the closest wins, the earlier mesh on a tie.
-    std::optional<NavLocation> nearest(vec3 point, vec3 extents, const NavMeshData* only = nullptr) const;
+    std::optional<NavLocation> nearest(vec3 point, vec3 extents,
+                                       const NavMeshData* only = nullptr) const;
 
-private:
+  private:
     std::vector<std::shared_ptr<NavMeshData>> meshes_;
 };
 

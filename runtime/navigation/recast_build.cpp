@@ -81,7 +81,8 @@ void NavGeometry::addQuad(const glm::mat4& m) {
     addFace(*this, at(-0.5f, -0.5f), at(0.5f, -0.5f), at(0.5f, 0.5f), at(-0.5f, 0.5f), up);
 }
 
-std::shared_ptr<NavMeshData> buildDetourMesh(const NavGeometry& g, const NavBuildSettings& s, std::string& error) {
+std::shared_ptr<NavMeshData> buildDetourMesh(const NavGeometry& g, const NavBuildSettings& s,
+                                             std::string& error) {
     if (g.empty()) {
         error = "no solid geometry below the surface";
         return nullptr;
@@ -114,15 +115,16 @@ std::shared_ptr<NavMeshData> buildDetourMesh(const NavGeometry& g, const NavBuil
 
     rcContext ctx(false);
     RecastPtr<rcHeightfield> solid(rcAllocHeightfield());
-    if (!solid || !rcCreateHeightfield(&ctx, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch)) {
+    if (!solid || !rcCreateHeightfield(&ctx, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax,
+                                       cfg.cs, cfg.ch)) {
         error = "cannot allocate the voxel grid";
         return nullptr;
     }
     std::vector<unsigned char> areas(static_cast<std::size_t>(nt), 0);
-    rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, g.vertices.data(), nv, g.triangles.data(), nt,
-                            areas.data());
-    if (!rcRasterizeTriangles(&ctx, g.vertices.data(), nv, g.triangles.data(), areas.data(), nt, *solid,
-                              cfg.walkableClimb)) {
+    rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, g.vertices.data(), nv, g.triangles.data(),
+                            nt, areas.data());
+    if (!rcRasterizeTriangles(&ctx, g.vertices.data(), nv, g.triangles.data(), areas.data(), nt,
+                              *solid, cfg.walkableClimb)) {
         error = "cannot rasterise the geometry";
         return nullptr;
     }
@@ -131,14 +133,16 @@ std::shared_ptr<NavMeshData> buildDetourMesh(const NavGeometry& g, const NavBuil
     rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *solid);
 
     RecastPtr<rcCompactHeightfield> chf(rcAllocCompactHeightfield());
-    if (!chf || !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid, *chf) ||
+    if (!chf ||
+        !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid, *chf) ||
         !rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf) || !rcBuildDistanceField(&ctx, *chf) ||
         !rcBuildRegions(&ctx, *chf, 0, cfg.minRegionArea, cfg.mergeRegionArea)) {
         error = "cannot build the walkable regions";
         return nullptr;
     }
     RecastPtr<rcContourSet> contours(rcAllocContourSet());
-    if (!contours || !rcBuildContours(&ctx, *chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *contours)) {
+    if (!contours ||
+        !rcBuildContours(&ctx, *chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *contours)) {
         error = "cannot trace the region outlines";
         return nullptr;
     }
@@ -152,12 +156,13 @@ std::shared_ptr<NavMeshData> buildDetourMesh(const NavGeometry& g, const NavBuil
         return nullptr;
     }
     RecastPtr<rcPolyMeshDetail> detail(rcAllocPolyMeshDetail());
-    if (!detail ||
-        !rcBuildPolyMeshDetail(&ctx, *poly, *chf, cfg.detailSampleDist, cfg.detailSampleMaxError, *detail)) {
+    if (!detail || !rcBuildPolyMeshDetail(&ctx, *poly, *chf, cfg.detailSampleDist,
+                                          cfg.detailSampleMaxError, *detail)) {
         error = "cannot build the height detail";
         return nullptr;
     }
-    for (int i = 0; i < poly->npolys; ++i) poly->flags[i] = poly->areas[i] == RC_WALKABLE_AREA ? kWalkableFlag : 0;
+    for (int i = 0; i < poly->npolys; ++i)
+        poly->flags[i] = poly->areas[i] == RC_WALKABLE_AREA ? kWalkableFlag : 0;
 
     dtNavMeshCreateParams params{};
     params.verts = poly->verts;

@@ -46,8 +46,10 @@ void collect(NavGeometry& g, const GameObject& o) {
             if (c->enabled() && !c->isTrigger) addCollider(g, *c, m);
         for (Shape* s : o.getComponents<Shape>()) {
             if (!s->enabled()) continue;
-            if (s->kind == ShapeKind::Plane) g.addQuad(m);
-            else g.addBox(m);
+            if (s->kind == ShapeKind::Plane)
+                g.addQuad(m);
+            else
+                g.addBox(m);
         }
     }
     for (Transform* child : o.transform().children()) collect(g, child->gameObject());
@@ -88,9 +90,10 @@ std::vector<vec3> NavSurface::meshTriangles() const {
             for (int k = 0; k < detail.triCount; ++k) {
                 const unsigned char* tri = &tile->detailTris[(detail.triBase + k) * 4];
                 for (int v = 0; v < 3; ++v) {
-                    const float* x = tri[v] < poly.vertCount
-                                         ? &tile->verts[poly.verts[tri[v]] * 3]
-                                         : &tile->detailVerts[(detail.vertBase + tri[v] - poly.vertCount) * 3];
+                    const float* x =
+                        tri[v] < poly.vertCount
+                            ? &tile->verts[poly.verts[tri[v]] * 3]
+                            : &tile->detailVerts[(detail.vertBase + tri[v] - poly.vertCount) * 3];
                     out.push_back(mesh_->fromMesh({x[0], x[1], x[2]}));
                 }
             }

@@ -21,13 +21,16 @@ void NavigationSystem::add(const std::shared_ptr<NavMeshData>& mesh) {
     if (mesh && !contains(mesh.get())) meshes_.push_back(mesh);
 }
 
-void NavigationSystem::remove(const std::shared_ptr<NavMeshData>& mesh) { std::erase(meshes_, mesh); }
+void NavigationSystem::remove(const std::shared_ptr<NavMeshData>& mesh) {
+    std::erase(meshes_, mesh);
+}
 
 bool NavigationSystem::contains(const NavMeshData* mesh) const {
     return std::any_of(meshes_.begin(), meshes_.end(), [&](auto& m) { return m.get() == mesh; });
 }
 
-std::optional<NavLocation> NavigationSystem::nearest(vec3 point, vec3 extents, const NavMeshData* only) const {
+std::optional<NavLocation> NavigationSystem::nearest(vec3 point, vec3 extents,
+                                                     const NavMeshData* only) const {
     std::optional<NavLocation> best;
     float bestDistance = 0;
     for (auto& m : meshes_) {
@@ -35,7 +38,9 @@ std::optional<NavLocation> NavigationSystem::nearest(vec3 point, vec3 extents, c
         dtPolyRef ref = 0;
         const vec3 asked = m->toMesh(point);
         vec3 found{0};
-        if (dtStatusFailed(m->query->findNearestPoly(&asked.x, &extents.x, &m->filter, &ref, &found.x)) || !ref)
+        if (dtStatusFailed(
+                m->query->findNearestPoly(&asked.x, &extents.x, &m->filter, &ref, &found.x)) ||
+            !ref)
             continue;
         const vec3 p = m->fromMesh(found);
         const float d = glm::length(p - point);

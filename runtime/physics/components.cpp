@@ -76,8 +76,10 @@ Bounds Collider::bounds() const { return shapeBounds(worldShape(*this)); }
 
 RigidBody* Collider::attachedRigidbody() const {
     for (const Transform* t = &transform(); t; t = t->parent())
-        for (RigidBody* rb : t->gameObject().getComponents<RigidBody>())
-            if (rb->isActiveAndEnabled()) return rb;
+        for (auto& c : t->gameObject().components())
+            if (auto* rb = dynamic_cast<RigidBody*>(c.get());
+                rb && rb->life()->alive && rb->isActiveAndEnabled())
+                return rb;
     return nullptr;
 }
 

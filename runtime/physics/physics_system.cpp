@@ -23,7 +23,7 @@ enum Group : int {
 constexpr int kUserCollider = 1;
 constexpr int kUserBody = 2;
 // A collider's own object may move this far before the broadphase is told.
-constexpr float kFatMargin = 0.1f;
+constexpr float kFatMargin = 0.3f;
 // Manifold points closer than this are touching.
 constexpr float kContactDistance = 0.005f;
 constexpr float kFarRay = 1e5f;
@@ -44,6 +44,8 @@ void nearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
     auto* b = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
     if (isTriggerObject(a) || isTriggerObject(b)) return;
     if (a->isStaticOrKinematicObject() && b->isStaticOrKinematicObject()) return;
+    PhysicsSystem::refresh(a);
+    PhysicsSystem::refresh(b);
     btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
 }
 
@@ -90,7 +92,7 @@ PhysicsSystem::~PhysicsSystem() {
         b->rigidBody->entry_ = nullptr;
     }
     for (auto& c : colliders_)
-        if (c->object) dynamics_->removeCollisionObject(c->object.get());
+        if (c->object) dynamics_->removeCollisionObject(&*c->object);
     joints_.clear();
     bodies_.clear();
     colliders_.clear();
@@ -116,8 +118,9 @@ BodyEntry* PhysicsSystem::entryOf(const RigidBody& rb) const {
 
 BodyEntry* PhysicsSystem::ownerOf(const Collider& c) const {
     for (const Transform* t = &c.transform(); t; t = t->parent())
-        for (RigidBody* rb : t->gameObject().getComponents<RigidBody>())
-            if (BodyEntry* b = entryOf(*rb)) return b;
+        for (auto& component : t->gameObject().components())
+            if (auto* rb = dynamic_cast<RigidBody*>(component.get()))
+                if (BodyEntry* b = entryOf(*rb)) return b;
     return nullptr;
 }
 
@@ -165,9 +168,9 @@ void PhysicsSystem::addCollider(Collider& c) {
     auto e = std::make_unique<ColliderEntry>();
     e->collider = &c;
     e->seq = nextSeq_++;
+    e->slot = colliders_.size();
     colliderIndex_[&c] = e.get();
     colliders_.push_back(std::move(e));
-    structureDirty_ = true;
 }
 
 void PhysicsSystem::removeCollider(Collider& c, bool destroyed) {
@@ -175,8 +178,13 @@ void PhysicsSystem::removeCollider(Collider& c, bool destroyed) {
         dropPairsOf(*e);
         unplace(*e);
         colliderIndex_.erase(&c);
-        std::erase_if(colliders_,
-                      [e](const std::unique_ptr<ColliderEntry>& p) { return p.get() == e; });
+        // Swap with the last: thousands of colliders go at once when a scene unloads.
+        const std::size_t slot = e->slot;
+        if (slot + 1 != colliders_.size()) {
+            colliders_[slot] = std::move(colliders_.back());
+            colliders_[slot]->slot = slot;
+        }
+        colliders_.pop_back();
     }
     if (destroyed) flushDestroyExits(&c);
 }
@@ -219,7 +227,7 @@ void PhysicsSystem::place(ColliderEntry& e, BodyEntry* owner) {
         return;
     }
     if (owner) owner->triggers.push_back(&e);
-    e.object = std::make_unique<btCollisionObject>();
+    e.object.emplace();
     e.object->setCollisionShape(e.btShape.get());
     e.object->setWorldTransform(pose(e.shape.center, e.shape.rotation));
     e.object->setUserPointer(&e);
@@ -230,7 +238,7 @@ void PhysicsSystem::place(ColliderEntry& e, BodyEntry* owner) {
     e.object->forceActivationState(ISLAND_SLEEPING);
     const int group = owner ? kBodyTrigger : (e.trigger ? kStaticTrigger : kStaticSolid);
     const int mask = owner ? kAllGroups : (kBodySolid | kBodyTrigger);
-    dynamics_->addCollisionObject(e.object.get(), group, mask);
+    dynamics_->addCollisionObject(&*e.object, group, mask);
     e.fatBounds = expanded(shapeBounds(e.shape), kFatMargin);
     broadphase_->setAabb(e.object->getBroadphaseHandle(), toBt(e.fatBounds.min),
                          toBt(e.fatBounds.max), dispatcher_.get());
@@ -239,7 +247,7 @@ void PhysicsSystem::place(ColliderEntry& e, BodyEntry* owner) {
 void PhysicsSystem::unplace(ColliderEntry& e) {
     if (!e.placed) return;
     if (e.object) {
-        dynamics_->removeCollisionObject(e.object.get());
+        dynamics_->removeCollisionObject(&*e.object);
         e.object.reset();
     }
     if (BodyEntry* b = e.body) {
@@ -254,19 +262,13 @@ void PhysicsSystem::unplace(ColliderEntry& e) {
     e.placed = false;
 }
 
-void PhysicsSystem::resolveOwners() {
-    for (auto& e : colliders_) {
-        Collider& c = *e->collider;
-        BodyEntry* owner = ownerOf(c);
-        if (e->placed && owner == e->body && c.isTrigger == e->trigger) continue;
-        unplace(*e);
-        place(*e, owner);
-    }
-}
-
 void PhysicsSystem::addToWorld(BodyEntry& b) {
     if (b.inWorld) return;
-    dynamics_->addRigidBody(b.body.get(), kBodySolid, kAllGroups);
+    // A kinematic body without solids gives Bullet nothing to do: its triggers are objects of
+    // their own, and joints read its pose without it being in the world.
+    if (b.kinematic && b.solids.empty()) return;
+    // A body without solid colliders touches nothing: it stays out of the broadphase pairs.
+    dynamics_->addRigidBody(b.body.get(), kBodySolid, b.solids.empty() ? 0 : kAllGroups);
     b.inWorld = true;
 }
 
@@ -334,7 +336,6 @@ void PhysicsSystem::applySettings(BodyEntry& b) {
     const float mass = std::max(rb.mass, 1e-4f);
     if (mass != b.mass || rb.isKinematic != b.kinematic) {
         const bool kinematicChanged = rb.isKinematic != b.kinematic;
-        const bool wasInWorld = b.inWorld;
         // Bullet keeps static, kinematic and dynamic bodies apart: change flags outside the world.
         if (kinematicChanged) removeFromWorld(b);
         b.mass = mass;
@@ -354,7 +355,7 @@ void PhysicsSystem::applySettings(BodyEntry& b) {
             body.setMassProps(mass, inertia);
         }
         body.updateInertiaTensor();
-        if (kinematicChanged && wasInWorld) addToWorld(b);
+        if (kinematicChanged) addToWorld(b);
         b.constraints = -1;  // factors and gravity are set afresh
     }
     if (rb.constraints != b.constraints || rb.useGravity != b.gravity) {
@@ -426,8 +427,17 @@ void PhysicsSystem::syncBodyPose(BodyEntry& b) {
     }
 }
 
+void PhysicsSystem::refresh(const btCollisionObject* o) {
+    if (o->getUserIndex() != kUserCollider) return;
+    auto* e = static_cast<ColliderEntry*>(o->getUserPointer());
+    if (!e->transformStale) return;
+    e->transformStale = false;
+    e->object->setWorldTransform(pose(e->shape.center, e->shape.rotation));
+}
+
 void PhysicsSystem::moveObject(ColliderEntry& e, const WorldShape& s) {
-    e.object->setWorldTransform(pose(s.center, s.rotation));
+    // Only contacts with bodies and ray casts read the pose, so it is written when they do.
+    e.transformStale = true;
     const Bounds b = shapeBounds(s);
     if (!encloses(e.fatBounds, b)) {
         e.fatBounds = expanded(b, kFatMargin);
@@ -445,11 +455,11 @@ void PhysicsSystem::syncStandalone(ColliderEntry& e) {
         // A new size needs a new shape, and Bullet wants the object out while it changes.
         const int group = e.object->getBroadphaseHandle()->m_collisionFilterGroup;
         const int mask = e.object->getBroadphaseHandle()->m_collisionFilterMask;
-        dynamics_->removeCollisionObject(e.object.get());
+        dynamics_->removeCollisionObject(&*e.object);
         e.btShape = makeBulletShape(s);
         e.object->setCollisionShape(e.btShape.get());
         e.object->setWorldTransform(pose(s.center, s.rotation));
-        dynamics_->addCollisionObject(e.object.get(), group, mask);
+        dynamics_->addCollisionObject(&*e.object, group, mask);
         e.fatBounds = Bounds{vec3(1), vec3(-1)};  // forces the box below
     }
     e.shape = s;
@@ -487,21 +497,28 @@ void PhysicsSystem::syncJoints() {
 }
 
 void PhysicsSystem::syncBefore() {
-    for (auto& e : colliders_)
-        if (!e->placed || e->collider->isTrigger != e->trigger ||
-            e->collider->transform().parent() != e->lastParent)
-            structureDirty_ = true;
-    if (structureDirty_) {
-        structureDirty_ = false;
-        resolveOwners();
+    // One pass over the colliders: ownership is looked up again for all of them when a body came
+    // or went, otherwise only where a collider's parent or trigger flag changed.
+    const bool allOwners = structureDirty_;
+    structureDirty_ = false;
+    for (auto& e : colliders_) {
+        Collider& c = *e->collider;
+        Transform* parent = c.transform().parent();
+        if (allOwners || !e->placed || c.isTrigger != e->trigger || parent != e->lastParent) {
+            BodyEntry* owner = ownerOf(c);
+            if (!e->placed || owner != e->body || c.isTrigger != e->trigger) {
+                unplace(*e);
+                place(*e, owner);
+            }
+            e->lastParent = parent;
+        }
+        if (e->object) syncStandalone(*e);
     }
     for (auto& b : bodies_) {
         if (!b->body || b->compoundDirty) rebuildCompound(*b);
         applySettings(*b);
         syncBodyPose(*b);
     }
-    for (auto& e : colliders_)
-        if (e->object) syncStandalone(*e);
     syncJoints();
 }
 
@@ -538,13 +555,15 @@ void PhysicsSystem::syncAfter() {
         b->lastPosition = tr.position();
         b->lastRotation = tr.rotation();
     }
-    // Triggers of bodies follow them.
-    for (auto& b : bodies_)
+    // Triggers of moving bodies follow them; kinematic ones were placed before the step.
+    for (auto& b : bodies_) {
+        if (b->kinematic) continue;
         for (ColliderEntry* e : b->triggers) {
             e->shape = worldShape(*e->collider);
             e->shapeStamp = stepCount_;
             moveObject(*e, e->shape);
         }
+    }
 }
 
 // --- the step -----------------------------------------------------------------------------
@@ -684,8 +703,12 @@ unsigned long long PhysicsSystem::objectOrder(const GameObject& o) {
     return it != order_.end() ? it->second : (1ull << 40) + o.serial();
 }
 
-unsigned long long PhysicsSystem::orderKey(const ColliderEntry& e) {
-    return objectOrder(e.collider->gameObject());
+unsigned long long PhysicsSystem::orderKey(ColliderEntry& e) {
+    if (e.orderVersion != world_.orderVersion() || e.order >= (1ull << 40)) {
+        e.order = objectOrder(e.collider->gameObject());
+        e.orderVersion = world_.orderVersion();
+    }
+    return e.order;
 }
 
 void PhysicsSystem::sortPairs(std::vector<Pair>& pairs) {
@@ -768,18 +791,16 @@ void PhysicsSystem::deliverTrigger(Event kind, const Ref<Collider>& a, const Ref
     auto send = [&](const Ref<Collider>& self, const Ref<Collider>& other) {
         if (!live(self) || !live(other) || self.tryGet() == skip) return;
         Collider& s = *self;
-        GameObject* objects[2] = {&s.gameObject(), nullptr};
-        if (RigidBody* rb = s.attachedRigidbody(); rb && &rb->gameObject() != objects[0])
-            objects[1] = &rb->gameObject();
+        GameObject* objects[2] = {&s.gameObject(), bodyObjectOf(s)};
+        if (objects[1] == objects[0]) objects[1] = nullptr;
         for (GameObject* o : objects) {
             if (!o || !o->activeInHierarchy()) continue;
-            std::vector<Ref<Component>> receivers;
-            receivers.reserve(o->components().size());
-            for (auto& c : o->components()) receivers.emplace_back(c.get());
-            for (const Ref<Component>& r : receivers) {
+            // Components are only appended during a frame and removed at its end, so indices hold.
+            const std::size_t n = o->components().size();
+            for (std::size_t i = 0; i < n; ++i) {
                 if (!live(other)) return;
-                Component* c = r.tryGet();
-                if (!c || !c->isActiveAndEnabled()) continue;
+                Component* c = o->components()[i].get();
+                if (!c->life()->alive || !c->isActiveAndEnabled()) continue;
                 Collider& with = *other;
                 switch (kind) {
                     case Event::Enter:
@@ -849,19 +870,23 @@ void PhysicsSystem::deliverCollision(const Ref<Collider>& self, const Ref<Collid
     // Points carry the normal towards the pair's first collider; `flip` when that is not `self`.
     if (flip)
         for (ContactPoint& p : collision.contacts) p.normal = -p.normal;
-    GameObject* objects[2] = {&s.gameObject(), nullptr};
-    if (RigidBody* rb = s.attachedRigidbody(); rb && &rb->gameObject() != objects[0])
-        objects[1] = &rb->gameObject();
+    GameObject* objects[2] = {&s.gameObject(), bodyObjectOf(s)};
+    if (objects[1] == objects[0]) objects[1] = nullptr;
     for (GameObject* o : objects) {
         if (!o || !o->activeInHierarchy()) continue;
-        std::vector<Ref<Component>> receivers;
-        for (auto& c : o->components()) receivers.emplace_back(c.get());
-        for (const Ref<Component>& r : receivers) {
-            Component* c = r.tryGet();
-            if (!c || !c->isActiveAndEnabled()) continue;
+        const std::size_t n = o->components().size();
+        for (std::size_t i = 0; i < n; ++i) {
+            Component* c = o->components()[i].get();
+            if (!c->life()->alive || !c->isActiveAndEnabled()) continue;
             world_.guard(c, "onCollisionEnter", [&] { c->onCollisionEnter(collision); });
         }
     }
+}
+
+GameObject* PhysicsSystem::bodyObjectOf(const Collider& c) const {
+    if (ColliderEntry* e = entryOf(c)) return e->body ? &e->body->rigidBody->gameObject() : nullptr;
+    RigidBody* rb = c.attachedRigidbody();
+    return rb ? &rb->gameObject() : nullptr;
 }
 
 void PhysicsSystem::dropPairsOf(ColliderEntry& e) {
@@ -988,6 +1013,12 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
     bool triggers = false;
     ColliderEntry* best = nullptr;
     btVector3 normal{0, 0, 0};
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        if (!RayResultCallback::needsCollision(proxy)) return false;
+        PhysicsSystem::refresh(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+        return true;
+    }
 
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r,
                              bool normalInWorldSpace) override {

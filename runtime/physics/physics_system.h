@@ -8,7 +8,10 @@
 //   - a trigger collider of a rigid body: its own collision object that follows the body.
 // Trigger overlaps come from Bullet's broadphase pairs (only pairs with a trigger on one side and a
 // body on one side are ever made, by collision groups) and an exact test of the two shapes.
+#include <btBulletCollisionCommon.h>
+
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -17,10 +20,8 @@
 #include "runtime/world.h"
 
 class btBroadphaseInterface;
-class btCollisionShape;
 class btCollisionConfiguration;
 class btCollisionDispatcher;
-class btCollisionObject;
 class btCompoundShape;
 class btConstraintSolver;
 class btDiscreteDynamicsWorld;
@@ -34,17 +35,21 @@ struct BodyEntry;
 struct ColliderEntry {
     Collider* collider = nullptr;
     unsigned long long seq = 0;  // registration order, the tie-break of object order
+    std::size_t slot = 0;        // index in the system's list
     BodyEntry* body = nullptr;   // owning body, or null for a static collider
     bool trigger = false;        // as placed
     WorldShape shape;            // as placed (world pose at the last sync)
     std::unique_ptr<btCollisionShape> btShape;
-    std::unique_ptr<btCollisionObject> object;  // own collision object (static or trigger)
-    Bounds fatBounds;                           // what the broadphase holds for `object`
+    // Own collision object (static or trigger), kept in the entry to spare a lookup per pair.
+    std::optional<btCollisionObject> object;
+    Bounds fatBounds;             // what the broadphase holds for `object`
+    bool transformStale = false;  // `object` lags `shape`: written when Bullet needs it
     Transform* lastParent = nullptr;
     // A solid of a body: its pose in the body's frame, as given to the compound.
     vec3 relPosition{0};
     quat relRotation{1, 0, 0, 0};
-    unsigned long long shapeStamp = 0;  // step for which `shape` is current
+    unsigned long long shapeStamp = 0;                   // step for which `shape` is current
+    unsigned long long order = 0, orderVersion = ~0ull;  // object order, as of that version
     bool placed = false;
 };
 
@@ -130,7 +135,6 @@ class PhysicsSystem : public WorldSystem {
 
     // Before the step: structure, settings and poses from the scene into Bullet.
     void syncBefore();
-    void resolveOwners();
     void place(ColliderEntry& e, BodyEntry* owner);
     void unplace(ColliderEntry& e);
     void rebuildCompound(BodyEntry& b);
@@ -141,6 +145,8 @@ class PhysicsSystem : public WorldSystem {
     void addToWorld(BodyEntry& b);
     void removeFromWorld(BodyEntry& b);
     void moveObject(ColliderEntry& e, const WorldShape& s);
+    // Brings a lagging collision object to its collider's pose.
+    static void refresh(const btCollisionObject* o);
     // After the step: bodies back to their transforms, triggers follow.
     void syncAfter();
     // Trigger and contact detection and callbacks.
@@ -157,12 +163,14 @@ class PhysicsSystem : public WorldSystem {
     const WorldShape& currentShape(ColliderEntry& e);
     // Object order of an entry's object, rebuilt when the world's order changes.
     unsigned long long objectOrder(const GameObject& o);
-    unsigned long long orderKey(const ColliderEntry& e);
+    unsigned long long orderKey(ColliderEntry& e);
     void sortPairs(std::vector<Pair>& pairs);
     Pair ordered(ColliderEntry* a, ColliderEntry* b);
     ColliderEntry* entryOf(const Collider& c) const;
     BodyEntry* entryOf(const RigidBody& rb) const;
     BodyEntry* ownerOf(const Collider& c) const;
+    // The object of the body a collider belongs to, or null.
+    GameObject* bodyObjectOf(const Collider& c) const;
     void flushDestroyExits(Collider* destroyed);
 
     World& world_;

@@ -51,7 +51,8 @@ float CarController::forwardSpeed() const {
 void CarController::fixedUpdate() {
     RigidBody* body = gameObject().getComponent<RigidBody>();
     if (!body) {
-        if (!warnedNoBody_) Log::error("CarController on '", name(), "' needs a RigidBody to drive");
+        if (!warnedNoBody_)
+            Log::error("CarController on '", name(), "' needs a RigidBody to drive");
         warnedNoBody_ = true;
         return;
     }
@@ -68,11 +69,16 @@ void CarController::fixedUpdate() {
 
     // Pushing against the way the car rolls brakes it; otherwise it accelerates towards the top
     // speed of that direction. No throttle: it rolls out.
-    if (throttle > 0 && speed < -0.1f) speed = moveTowards(speed, 0, brakeDeceleration * throttle * dt);
-    else if (throttle < 0 && speed > 0.1f) speed = moveTowards(speed, 0, brakeDeceleration * -throttle * dt);
-    else if (throttle > 0) speed = moveTowards(speed, maxSpeed * throttle, acceleration * throttle * dt);
-    else if (throttle < 0) speed = moveTowards(speed, -maxReverseSpeed * -throttle, acceleration * -throttle * dt);
-    else speed = moveTowards(speed, 0, rollingDeceleration * dt);
+    if (throttle > 0 && speed < -0.1f)
+        speed = moveTowards(speed, 0, brakeDeceleration * throttle * dt);
+    else if (throttle < 0 && speed > 0.1f)
+        speed = moveTowards(speed, 0, brakeDeceleration * -throttle * dt);
+    else if (throttle > 0)
+        speed = moveTowards(speed, maxSpeed * throttle, acceleration * throttle * dt);
+    else if (throttle < 0)
+        speed = moveTowards(speed, -maxReverseSpeed * -throttle, acceleration * -throttle * dt);
+    else
+        speed = moveTowards(speed, 0, rollingDeceleration * dt);
     sideways *= std::max(0.0f, 1 - grip * dt);
     const vec3 drive = forward * speed + sideways;
     body->setVelocity({drive.x, v.y, drive.z});

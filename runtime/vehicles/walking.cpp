@@ -10,11 +10,13 @@
 namespace rescue {
 
 void WalkingController::reflect(TypeBuilder<WalkingController>& t) {
-    t.field("moveSpeed", &WalkingController::moveSpeed).field("turnSpeed", &WalkingController::turnSpeed);
+    t.field("moveSpeed", &WalkingController::moveSpeed)
+        .field("turnSpeed", &WalkingController::turnSpeed);
 }
 
 void WalkingInput::reflect(TypeBuilder<WalkingInput>& t) {
-    t.field("horizontalAxis", &WalkingInput::horizontalAxis).field("verticalAxis", &WalkingInput::verticalAxis);
+    t.field("horizontalAxis", &WalkingInput::horizontalAxis)
+        .field("verticalAxis", &WalkingInput::verticalAxis);
 }
 
 RESCUE_REGISTER(WalkingController);
@@ -37,7 +39,8 @@ void WalkingController::move(vec3 direction) {
 
 void WalkingController::turn(float dt) {
     if (glm::length(direction_) < 1e-4f) return;
-    transform().setRotation(rotateTowards(transform().rotation(), lookRotation(direction_), turnSpeed * dt));
+    transform().setRotation(
+        rotateTowards(transform().rotation(), lookRotation(direction_), turnSpeed * dt));
 }
 
 // With a body the walk is a velocity, set before each simulation step.
@@ -82,7 +85,8 @@ vec3 WalkingInput::desiredMove() const {
 void WalkingInput::update() {
     auto* walker = gameObject().getComponent<WalkingController>();
     if (!walker) {
-        if (!warnedNoController_) Log::error("WalkingInput on '", name(), "' has no WalkingController to feed");
+        if (!warnedNoController_)
+            Log::error("WalkingInput on '", name(), "' has no WalkingController to feed");
         warnedNoController_ = true;
         return;
     }

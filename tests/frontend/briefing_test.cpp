@@ -1,21 +1,22 @@
 // The typewriter briefings and the dialogue box.
+#include "../session/session_fixture.h"
 #include "frontend/dailogue_box.h"
 #include "frontend/typewriter.h"
 #include "platform/audio.h"
 #include "platform/scene.h"
-#include "../session/session_fixture.h"
 
 namespace rescue::sessiontest {
 namespace {
 
 class BriefingTest : public SessionTest {
-protected:
+  protected:
     BriefingTest() {
         // Binary fractions keep the frame and pause times exact.
         world.settings().frameTime = 1.0 / 64;
     }
     // A typewriter of type `type` on an object with a text label, started on the next frame.
-    TypeWriterBase& addTypeWriter(const char* type, float pause, const std::string& sceneMessage = "") {
+    TypeWriterBase& addTypeWriter(const char* type, float pause,
+                                  const std::string& sceneMessage = "") {
         GameObject& o = createObject("Briefing");
         o.addComponent<TextLabel>().text = "scene text";
         auto& tw = static_cast<TypeWriterBase&>(*o.addComponent(type));
@@ -61,7 +62,9 @@ TEST_F(BriefingTest, VariantTablesAndSceneMessageOutsideTheLevels) {
     };
     const Case cases[] = {
         {"TypeWriter", 1, std::string(Briefings::animals[0])},
-        {"TypeWriter1", 6, "Bushfires evolving. They are more like fire bulls exploding. Save Civillians before its too Late"},
+        {"TypeWriter1", 6,
+         "Bushfires evolving. They are more like fire bulls exploding. Save Civillians before its "
+         "too Late"},
         {"TypeWriter1", 13, "Hi"},
         {"TypeWriter", 0, "Hi"},
     };

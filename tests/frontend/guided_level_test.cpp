@@ -1,20 +1,22 @@
-// The guided first levels: numbered messages closed in order, the last one counting as an objective.
+// The guided first levels: numbered messages closed in order, the last one counting as an
+// objective.
+#include "../session/session_fixture.h"
 #include "frontend/game_tutorial.h"
 #include "frontend/typewriter.h"
 #include "platform/scene.h"
 #include "platform/time.h"
-#include "../session/session_fixture.h"
 
 namespace rescue::sessiontest {
 namespace {
 
 class GuidedLevelTest : public SessionTest, public ::testing::WithParamInterface<const char*> {
-protected:
+  protected:
     // The tutorial of the parameter's type with `messages` message panels, started.
     GameTutorialBase& addTutorial(int messages) {
         GameObject& panel = createObject("MsgPanel");
         panel.setActive(false);
-        auto& tutorial = static_cast<GameTutorialBase&>(*createObject("Tutorial").addComponent(GetParam()));
+        auto& tutorial =
+            static_cast<GameTutorialBase&>(*createObject("Tutorial").addComponent(GetParam()));
         tutorial.MsgPanel = &panel;
         for (int i = 0; i < messages; ++i) {
             GameObject& m = createObject("Message" + std::to_string(i + 1));
@@ -76,7 +78,8 @@ TEST_P(GuidedLevelTest, StepsCountOnlyOnceAndInOrder) {
     EXPECT_FALSE(t.MsgPanel->activeSelf());
 }
 
-INSTANTIATE_TEST_SUITE_P(BothVehicles, GuidedLevelTest, ::testing::Values("GameTutorial", "GameTutorial2"));
+INSTANTIATE_TEST_SUITE_P(BothVehicles, GuidedLevelTest,
+                         ::testing::Values("GameTutorial", "GameTutorial2"));
 
 // Mission code finds each family member as the first behaviour of its own type.
 TEST(FamilyTypes, MembersAreNotFoundAsEachOther) {

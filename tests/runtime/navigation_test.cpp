@@ -1,10 +1,11 @@
 // Navigation: a surface's mesh built at run time, agents walking it.
+#include "platform/navigation.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
 
 #include "platform/effects.h"
-#include "platform/navigation.h"
 #include "platform/physics.h"
 #include "platform/scene.h"
 #include "runtime/world.h"
@@ -115,6 +116,20 @@ TEST_P(NavWalk, AgentWalksAroundTheWallToItsDestination) {
 
 INSTANTIATE_TEST_SUITE_P(Floors, NavWalk, ::testing::Values(Floor::BoxCollider, Floor::PlaneShape));
 
+TEST(NavAgent, WalksAnObjectThatHasARigidBody) {
+    // Only a drawn plane below: nothing physical holds the body up but the agent.
+    Field f(Floor::PlaneShape);
+    auto& body = f.cow.addComponent<RigidBody>();
+    f.cow.addComponent<BoxCollider>().center = {0, 0.5f, 0};
+    f.surface.buildNavMesh();
+    f.agent.setDestination(Field::kGoal);
+    float fastest = 0;
+    f.walk(15, [&] { fastest = std::max(fastest, glm::length(body.velocity())); });
+    expectNear(f.cow.transform().position(), Field::kGoal, 0.05f);
+    // Gravity's pull between frames is dropped each time the agent places the body.
+    EXPECT_LT(fastest, 0.5f);
+}
+
 TEST(NavAgent, StoppingDistanceEndsTheWalkEarly) {
     Field f;
     f.wall.setActive(false);
@@ -132,7 +147,8 @@ TEST(NavAgent, DisabledAgentRefusesDestinationsAndStandsStill) {
     f.agent.setEnabled(false);
     f.agent.setDestination(Field::kGoal);
     EXPECT_EQ(errorLines(f.world),
-              std::vector<std::string>{"NavAgent on 'Cow': setDestination on a disabled agent is ignored"});
+              std::vector<std::string>{
+                  "NavAgent on 'Cow': setDestination on a disabled agent is ignored"});
     f.walk(1);
     expectNear(f.cow.transform().position(), Field::kStart, 1e-5f);
 
@@ -172,12 +188,19 @@ TEST(NavAgent, DestinationsOffTheMeshAreLoggedAndIgnored) {
         std::string error;
     };
     const Case cases[] = {
-        {"target far off the ground", [](Field&) {}, {60, 0, 60},
+        {"target far off the ground",
+         [](Field&) {},
+         {60, 0, 60},
          "NavAgent on 'Cow': destination (60.0, 0.0, 60.0) is not on the agent's navigation mesh"},
-        {"target deep below the ground", [](Field&) {}, {0, -10, 0},
+        {"target deep below the ground",
+         [](Field&) {},
+         {0, -10, 0},
          "NavAgent on 'Cow': destination (0.0, -10.0, 0.0) is not on the agent's navigation mesh"},
-        {"agent far off the ground", [](Field& f) { f.cow.transform().setPosition({60, 0, 60}); }, Field::kGoal,
-         "NavAgent on 'Cow': the agent is not on a navigation mesh"},
+        {"agent far off the ground",
+         [](Field& f) {
+             f.cow.transform().setPosition({60, 0, 60});
+         },
+         Field::kGoal, "NavAgent on 'Cow': the agent is not on a navigation mesh"},
         {"surface disabled", [](Field& f) { f.surface.setEnabled(false); }, Field::kGoal,
          "NavAgent on 'Cow': the agent is not on a navigation mesh"},
     };
@@ -213,21 +236,25 @@ TEST(NavSurface, BuildsOnlyFromSolidGeometry) {
     };
     const Case cases[] = {
         {"nothing", [](GameObject&) {}},
-        {"a trigger", [](GameObject& o) {
+        {"a trigger",
+         [](GameObject& o) {
              auto& box = o.addComponent<BoxCollider>();
              box.size = {20, 1, 20};
              box.isTrigger = true;
          }},
-        {"a disabled collider", [](GameObject& o) {
+        {"a disabled collider",
+         [](GameObject& o) {
              auto& box = o.addComponent<BoxCollider>();
              box.size = {20, 1, 20};
              box.setEnabled(false);
          }},
-        {"a hidden object", [](GameObject& o) {
+        {"a hidden object",
+         [](GameObject& o) {
              o.addComponent<BoxCollider>().size = {20, 1, 20};
              o.setActive(false);
          }},
-        {"an agent's own collider", [](GameObject& o) {
+        {"an agent's own collider",
+         [](GameObject& o) {
              o.addComponent<BoxCollider>().size = {20, 1, 20};
              o.addComponent<NavAgent>();
          }},
@@ -240,8 +267,9 @@ TEST(NavSurface, BuildsOnlyFromSolidGeometry) {
         c.floor(createObject("Floor", &ground.transform()));
         invokeMethod(surface, "buildNavMesh");
         EXPECT_FALSE(surface.hasNavMesh());
-        EXPECT_EQ(errorLines(world), std::vector<std::string>{"NavSurface on 'Ground': cannot build the navigation "
-                                                              "mesh: no solid geometry below the surface"});
+        EXPECT_EQ(errorLines(world),
+                  std::vector<std::string>{"NavSurface on 'Ground': cannot build the navigation "
+                                           "mesh: no solid geometry below the surface"});
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <sstream>
 
 #include "platform/behaviour.h"
@@ -119,6 +120,22 @@ TEST_F(CheckTest, CommandPrintsEveryProblemAndFailsWhenAnyWasFound) {
     EXPECT_EQ(printed.front(),
               kScenes + "check_bad.json: object 'menu': unknown component type 'Unknown'");
     EXPECT_EQ(printed.back(), "3 files checked, 14 problems");
+}
+
+TEST_F(CheckTest, WithoutFilesItChecksTheContentFolder) {
+    const auto home = std::filesystem::current_path();
+    std::filesystem::current_path("tests/fixtures/scenes");
+    std::ostringstream out;
+    const int code = checkScenes({}, out);
+    std::filesystem::current_path(home);
+    EXPECT_EQ(code, 1);
+    const std::string text = out.str();
+    for (const char* line :
+         {"content/scenes/check_bad.json: object 'menu': unknown component type 'Unknown'\n",
+          "content/templates/CheckBroken.json: object 'broken': field 'needed': unknown id "
+          "'ghost'\n"})
+        EXPECT_NE(text.find(line), std::string::npos) << line << " in\n" << text;
+    EXPECT_EQ(text.find("check_good"), std::string::npos) << text;
 }
 
 }  // namespace

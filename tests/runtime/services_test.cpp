@@ -62,7 +62,8 @@ TEST(Minimap, MarkersShowOnlyWhenShownEnabledAndActive) {
     MinimapMarker& pool = marked("Pool");
     MinimapMarker& point = marked("Point");
     MinimapMarker& gate = marked("Gate");
-    EXPECT_EQ(Minimap::visibleMarkers(), (std::vector<MinimapMarker*>{&fire, &pool, &point, &gate}));
+    EXPECT_EQ(Minimap::visibleMarkers(),
+              (std::vector<MinimapMarker*>{&fire, &pool, &point, &gate}));
 
     Minimap::hideMarker(fire.gameObject());
     pool.setEnabled(false);
@@ -109,7 +110,8 @@ TEST(Spline, PathOwnsADataParentAndKeepsNodesRelativeToIt) {
     expectNear(a.localPosition(), {0, 0, 0});
     ASSERT_EQ(path.segments().size(), 1u);
     // A fresh segment is the straight line between its nodes.
-    for (float t : {0.0f, 0.25f, 0.5f, 1.0f}) expectNear(path.pointOn(path.segments()[0], t), {10, 0, 6 * t});
+    for (float t : {0.0f, 0.25f, 0.5f, 1.0f})
+        expectNear(path.pointOn(path.segments()[0], t), {10, 0, 6 * t});
 
     path.dataParent()->transform().setPosition({0, 0, 0});
     expectNear(b.position(), {0, 0, 6});
@@ -148,7 +150,8 @@ vec3 unit(vec3 v) { return glm::normalize(v); }
 TEST(Spline, SmoothingRoundsASharedCornerAndKeepsTheNodes) {
     Corner c;
     // Before: a sharp turn, the two tangents at B are perpendicular.
-    EXPECT_NEAR(glm::dot(unit(c.path.tangentOn(*c.in, 1)), unit(c.path.tangentOn(*c.out, 0))), 0, 1e-4f);
+    EXPECT_NEAR(glm::dot(unit(c.path.tangentOn(*c.in, 1)), unit(c.path.tangentOn(*c.out, 0))), 0,
+                1e-4f);
 
     c.path.smoothSharedNodes(2);
     const vec3 arriving = unit(c.path.tangentOn(*c.in, 1));
@@ -161,7 +164,8 @@ TEST(Spline, SmoothingRoundsASharedCornerAndKeepsTheNodes) {
     expectNear(c.path.pointOn(*c.in, 1), {0, 0, 10});
     expectNear(c.path.pointOn(*c.out, 1), {10, 0, 10});
     expectNear(c.in->fromHandle, {0, 0, 10.0f / 3});
-    // Running through B along the bisector, the curve swings out of the old straight line before it.
+    // Running through B along the bisector, the curve swings out of the old straight line before
+    // it.
     EXPECT_LT(c.path.pointOn(*c.in, 0.9f).x, -0.01f);
 }
 
@@ -187,7 +191,8 @@ TEST(Spline, JunctionOfThreeAndUTurnKeepTheirCorners) {
                                     path.connect(path.createNode({-5, 0, 0}), hub)};
     SplineNode& back = path.createNode({0, 0, 20});
     const SplineSegment* there = path.connect(path.createNode({0, 0, 30}), back);
-    const SplineSegment* again = path.connect(path.createNode({0, 0, 20}), path.createNode({0, 0, 30}));
+    const SplineSegment* again =
+        path.connect(path.createNode({0, 0, 20}), path.createNode({0, 0, 30}));
     path.smoothSharedNodes(2);
     expectNear(legs[0]->fromHandle, {5.0f / 3, 0, 0});
     expectNear(legs[1]->fromHandle, {0, 0, 5.0f / 3});

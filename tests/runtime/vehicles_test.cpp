@@ -1,11 +1,12 @@
 // The car and walking controllers.
+#include "platform/vehicles.h"
+
 #include <gtest/gtest.h>
 
 #include "platform/camera.h"
 #include "platform/input.h"
 #include "platform/physics.h"
 #include "platform/scene.h"
-#include "platform/vehicles.h"
 #include "runtime/world.h"
 
 namespace rescue {

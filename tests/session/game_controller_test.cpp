@@ -1,6 +1,7 @@
 // Level start, vehicle choice and switching, the Back key.
 #include "session/game_controller.h"
 
+#include "platform/scene_check.h"
 #include "platform/ui.h"
 #include "session_fixture.h"
 
@@ -35,7 +36,8 @@ TEST_F(LevelStartTest, PlacesConfiguredVehicleSecondariesItemsAndFirstObjective)
 
     EXPECT_TRUE(logged(log, "[error] Secondary player at Index->1 already specified as primary !"));
     EXPECT_TRUE(logged(log, "[error] Player at Index->5 has not been assigned in the inspector !"));
-    EXPECT_TRUE(logged(log, "[warning] Please write insctruction for Level->2 Objective->2 in the inspector !"));
+    EXPECT_TRUE(logged(
+        log, "[warning] Please write insctruction for Level->2 Objective->2 in the inspector !"));
     EXPECT_TRUE(logged(log, "[info] New Game Creation Successful --> " + savePath()));
 
     EXPECT_TRUE(active("level2"));
@@ -46,7 +48,8 @@ TEST_F(LevelStartTest, PlacesConfiguredVehicleSecondariesItemsAndFirstObjective)
     EXPECT_EQ(gc().FinishCount, 1);
     EXPECT_EQ(session().Objectives, 2);
     EXPECT_TRUE(session().Initialized);
-    for (const char* panel : {"levelComplete", "finalComplete", "levelFailed", "gameExit", "pause", "help", "loading"})
+    for (const char* panel :
+         {"levelComplete", "finalComplete", "levelFailed", "gameExit", "pause", "help", "loading"})
         EXPECT_FALSE(active(panel)) << panel;
 
     // The first countdown tick runs at once.
@@ -62,7 +65,8 @@ TEST_F(LevelStartTest, SelectionScreensChooseTheVehicle) {
     };
     const Case cases[] = {{1, 3, "third"}, {1, 2, "heli"}, {0, 3, "tanker"}, {1, 4, nullptr}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(::testing::Message() << "SessionStatus " << c.sessionStatus << " vehicle " << c.chosen);
+        SCOPED_TRACE(::testing::Message()
+                     << "SessionStatus " << c.sessionStatus << " vehicle " << c.chosen);
         session() = GameManager();
         session().SessionStatus = c.sessionStatus;
         session().CurrentPlayer = c.chosen;
@@ -75,7 +79,8 @@ TEST_F(LevelStartTest, SelectionScreensChooseTheVehicle) {
                 EXPECT_EQ(object(v).transform().position(), vec3(10, 0, 5));
             }
         }
-        EXPECT_EQ(logged(log, "[error] Player->4 has not been assigned in the inspector !"), c.expectActive == nullptr);
+        EXPECT_EQ(logged(log, "[error] Player->4 has not been assigned in the inspector !"),
+                  c.expectActive == nullptr);
     }
 }
 
@@ -132,6 +137,35 @@ TEST(LevelStartDesktopTest, BackKeyDoesNothingWithoutOne) {
         EXPECT_FALSE(world.sceneIds().at("exit")->activeSelf());
     }
     std::filesystem::remove_all(dir);
+}
+
+struct Problems : SceneCheckReport {
+    void problem(std::string_view field, std::string_view message) override {
+        found.push_back(std::string(field) + ": " + std::string(message));
+    }
+    std::vector<std::string> found;
+};
+
+TEST_F(LevelStartTest, SceneCheckNamesWhatTheControllerNeeds) {
+    Json scene = readFixture("level_scene.json");
+    world.sceneOverrides["Animals_Scene"] = scene;
+    ASSERT_TRUE(world.loadNow("Animals_Scene"));
+    auto run = [&] {
+        Problems report;
+        for (auto& check : sceneChecksFor("GameController")) check(gc(), report);
+        return report.found;
+    };
+    EXPECT_EQ(run(), std::vector<std::string>{});
+    gc().Game_Elements.Timer = nullptr;
+    gc().Levels[1].RewardLevels.push_back(Reward_Data{});
+    gc().Levels[1].RewardLevels.push_back(Reward_Data{0, 10, {Reward_Info{}}});
+    gc().Levels[2].Objectives.clear();
+    EXPECT_EQ(
+        run(),
+        (std::vector<std::string>{
+            "Game_Elements.Timer: not set",
+            "Levels[1].RewardLevels[1].RewardInfo: every band must list the same reward entries",
+            "Levels[2].Objectives: no objectives"}));
 }
 
 }  // namespace

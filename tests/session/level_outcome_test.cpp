@@ -13,7 +13,7 @@ namespace {
 using Lines = std::vector<std::string>;
 
 class LevelOutcomeTest : public SessionTest {
-protected:
+  protected:
     // Level `level` with `unlocked` as the highest unlocked level of the progress file.
     void play(int level, int unlocked) {
         session().CurrentLevel = level;
@@ -28,7 +28,8 @@ protected:
 TEST_F(LevelOutcomeTest, OneObjectiveWinsRatesUnlocksSavesShowsPanelThenFreezes) {
     play(1, 1);
     session().TaskComplete();
-    EXPECT_EQ(newLog(), (Lines{"[info] objectives left :0", "[info] Reward # 0-> 20 Coins", "[info] Reward # 1-> 2 Other"}));
+    EXPECT_EQ(newLog(), (Lines{"[info] objectives left :0", "[info] Reward # 0-> 20 Coins",
+                               "[info] Reward # 1-> 2 Other"}));
     EXPECT_FALSE(active("music"));
     EXPECT_EQ(SaveData::Instance().Level, 2);
     EXPECT_NE(saveText().find("\"Level\": 2"), std::string::npos);
@@ -74,7 +75,8 @@ TEST_F(LevelOutcomeTest, RewardRatingByTimeLeft) {
         int percent, coins;
     };
     // Bands 0-50 (10 coins) and 40-100 (20 coins) over a 120 s level: the last matching band wins.
-    const Case cases[] = {{120, 100, 20}, {54, 45, 20}, {30, 25, 10}, {0, 0, 10}, {150, 125, 0}, {-1, 0, 10}};
+    const Case cases[] = {{120, 100, 20}, {54, 45, 20},  {30, 25, 10},
+                          {0, 0, 10},     {150, 125, 0}, {-1, 0, 10}};
     for (const Case& c : cases) {
         gc().LevelTime = c.timeLeft;
         EXPECT_EQ(gc().percentTimeLeft(), c.percent) << c.timeLeft;
@@ -231,9 +233,9 @@ TEST_F(LevelOutcomeTest, LossTriggersReactToTheirTags) {
         const char* tag;
         bool loses;
     };
-    const Case cases[] = {{"Gameover", "bus", true},          {"Gameover", "Robot", true},
-                          {"Gameover", "Player", false},      {"levelfailDrelo", "Player", true},
-                          {"levelfailDrelo", "bus", false},   {"levelfailDrelo", "Untagged", false}};
+    const Case cases[] = {{"Gameover", "bus", true},        {"Gameover", "Robot", true},
+                          {"Gameover", "Player", false},    {"levelfailDrelo", "Player", true},
+                          {"levelfailDrelo", "bus", false}, {"levelfailDrelo", "Untagged", false}};
     play(2, 2);
     for (const Case& c : cases) {
         session().GameStatus.clear();
@@ -258,7 +260,9 @@ TEST_F(LevelOutcomeTest, CheckpointLogsAndCallsEverySubscriber) {
     auto& collider = createObject("Anything").addComponent<BoxCollider>();
     checkpoint.onTriggerEnter(collider);
     EXPECT_EQ(calls, (std::vector<int>{1, 3}));
-    EXPECT_EQ(newLog(), (Lines{"[info] Activate", "[error] Checkpoint/Checkpoint.CheckpointActivated: broken subscriber"}));
+    EXPECT_EQ(newLog(),
+              (Lines{"[info] Activate",
+                     "[error] Checkpoint/Checkpoint.CheckpointActivated: broken subscriber"}));
 }
 
 }  // namespace

@@ -11,7 +11,7 @@ namespace {
 using Lines = std::vector<std::string>;
 
 class SaveLoadTest : public SessionTest {
-protected:
+  protected:
     std::string fileText() { return Storage::readText(savePath()).value_or("<none>"); }
     void writeFile(const std::string& path, const std::string& text) {
         ASSERT_TRUE(Storage::writeText(path, text)) << path;
@@ -47,11 +47,14 @@ TEST_F(SaveLoadTest, FirstRunWritesTheNewGameInTheFileFormat) {
     EXPECT_EQ(SaveLoad::GetSavePath(), savePath());
     // The format a later version must still read: the digest covers the same text with it empty.
     const std::string withoutDigest =
-        "{\n    \"RemoveAds\": false,\n    \"Level\": 1,\n    \"Coins\": 0,\n    \"hashOfSaveData\": \"\"\n}";
+        "{\n    \"RemoveAds\": false,\n    \"Level\": 1,\n    \"Coins\": 0,\n    "
+        "\"hashOfSaveData\": \"\"\n}";
     const std::string digest = sha256Hex(withoutDigest);
     EXPECT_EQ(SaveLoad::SaveObjectJSON(), withoutDigest);
-    EXPECT_EQ(fileText(), "{\n    \"RemoveAds\": false,\n    \"Level\": 1,\n    \"Coins\": 0,\n    \"hashOfSaveData\": \"" +
-                              digest + "\"\n}");
+    EXPECT_EQ(fileText(),
+              "{\n    \"RemoveAds\": false,\n    \"Level\": 1,\n    \"Coins\": 0,\n    "
+              "\"hashOfSaveData\": \"" +
+                  digest + "\"\n}");
     EXPECT_EQ(SaveData::Instance().hashOfSaveData, digest);
     EXPECT_EQ(digest.size(), 64u);
     expectFileVerifies();
@@ -79,7 +82,8 @@ TEST_F(SaveLoadTest, ModifiedFilesResetToANewGame) {
         return at == std::string::npos ? text : text.replace(at, from.size(), to);
     };
     const Case cases[] = {
-        {"hand-edited level", [&](std::string t) { return replace(t, "\"Level\": 7", "\"Level\": 12"); }},
+        {"hand-edited level",
+         [&](std::string t) { return replace(t, "\"Level\": 7", "\"Level\": 12"); }},
         {"upper-case digest",
          [&](std::string t) {
              const auto at = t.find("\"hashOfSaveData\": \"") + 19;
@@ -88,7 +92,8 @@ TEST_F(SaveLoadTest, ModifiedFilesResetToANewGame) {
          }},
         {"missing digest",
          [](std::string t) { return t.substr(0, t.find(",\n    \"hashOfSaveData\"")) + "\n}"; }},
-        {"edited coins", [&](std::string t) { return replace(t, "\"Coins\": 3", "\"Coins\": 999"); }},
+        {"edited coins",
+         [&](std::string t) { return replace(t, "\"Coins\": 3", "\"Coins\": 999"); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "runtime/ads_simulation.h"
 #include "platform/storage.h"
+#include "runtime/ads_simulation.h"
 #include "runtime/world.h"
 #include "session/game_controller.h"
 #include "session/game_manager.h"
@@ -42,7 +42,7 @@ inline WorldSettings settingsFor(const std::string& dataDir) {
 }
 
 class SessionTest : public ::testing::Test {
-protected:
+  protected:
     SessionTest() : dataDir(makeDataDir()), world(settingsFor(dataDir)) {
         GameManager::Instance() = GameManager();
         SaveData::Instance() = SaveData();
@@ -62,7 +62,8 @@ protected:
     }
     GameObject& object(const std::string& id) {
         auto it = world.sceneIds().find(id);
-        if (it == world.sceneIds().end() || !it->second) throw std::runtime_error("no object " + id);
+        if (it == world.sceneIds().end() || !it->second)
+            throw std::runtime_error("no object " + id);
         return *it->second;
     }
     bool active(const std::string& id) { return object(id).activeSelf(); }
@@ -93,7 +94,7 @@ protected:
     std::string dataDir;
     World world;
 
-private:
+  private:
     std::size_t seen_ = 0;
 };
 
