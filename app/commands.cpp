@@ -41,13 +41,15 @@ int runDemos(const std::string& contentDir) {
     std::ifstream in(index);
     Json list = in ? Json::parse(in, nullptr, false) : Json();
     if (!list.is_object() || !list.contains("demos") || !list["demos"].is_array()) {
-        std::cerr << "rescue: " << index.string() << ": expected {\"demos\": [{\"file\", \"description\"}, ...]}\n";
+        std::cerr << "rescue: " << index.string()
+                  << ": expected {\"demos\": [{\"file\", \"description\"}, ...]}\n";
         return 1;
     }
     int failed = 0, run = 0;
     for (const Json& demo : list["demos"]) {
         if (!demo.is_object() || !demo.contains("file") || !demo["file"].is_string()) continue;
-        const std::string file = (fs::path(contentDir) / "demo" / demo["file"].get<std::string>()).string();
+        const std::string file =
+            (fs::path(contentDir) / "demo" / demo["file"].get<std::string>()).string();
         std::cout << "== " << file;
         if (demo.contains("description") && demo["description"].is_string())
             std::cout << ": " << demo["description"].get<std::string>();
@@ -64,16 +66,18 @@ int play(const LevelChoice& choice, bool window) {
     const std::string content = findContentDir(".");
     if (window) std::cout << "This build of rescue has no window yet: playing headless.\n";
     const fs::path scene = fs::path(content) / "scenes" / (levelScene(choice.variant) + ".json");
-    const std::string reason = fs::exists(scene) ? "level walkthroughs are not there yet"
-                                                 : "the game's levels are not there yet (no " + scene.string() + ")";
-    std::cout << "Asked for " << describe(choice) << ", but " << reason << ": running the engine demos of "
-              << content << "/demo/ instead.\n";
+    const std::string reason =
+        fs::exists(scene) ? "level walkthroughs are not there yet"
+                          : "the game's levels are not there yet (no " + scene.string() + ")";
+    std::cout << "Asked for " << describe(choice) << ", but " << reason
+              << ": running the engine demos of " << content << "/demo/ instead.\n";
     return runDemos(content);
 }
 
 int walk(const LevelChoice& choice) {
     std::cout << "Walkthroughs are not yet available (asked for: "
-              << (choice.variant.empty() && !choice.level && !choice.vehicle ? "every level" : describe(choice))
+              << (choice.variant.empty() && !choice.level && !choice.vehicle ? "every level"
+                                                                             : describe(choice))
               << ").\n";
     return 0;
 }

@@ -8,7 +8,7 @@
 namespace rescue::app {
 
 struct LevelChoice {
-    std::string variant;  // "animals" or "civilians"; empty: every variant
+    std::string variant;         // "animals" or "civilians"; empty: every variant
     std::optional<int> level;    // 1 to 12
     std::optional<int> vehicle;  // 1 to 3
 };

@@ -13,7 +13,9 @@ void addLevelChoice(CLI::App& command, rescue::app::LevelChoice& choice) {
     command.add_option("--variant", choice.variant, "animals or civilians")
         ->check(CLI::IsMember({"animals", "civilians"}));
     command.add_option("--level", choice.level, "level number, 1 to 12")->check(CLI::Range(1, 12));
-    command.add_option("--vehicle", choice.vehicle, "1 = fire-brigade tanker, 2 = helicopter, 3 = third vehicle")
+    command
+        .add_option("--vehicle", choice.vehicle,
+                    "1 = fire-brigade tanker, 2 = helicopter, 3 = third vehicle")
         ->check(CLI::Range(1, 3));
 }
 
@@ -32,7 +34,8 @@ int main(int argc, char** argv) {
 
     rescue::app::LevelChoice playChoice;
     bool window = false, headless = false;
-    CLI::App* play = app.add_subcommand("play", "Play the game: a window, or a level's walkthrough headless");
+    CLI::App* play =
+        app.add_subcommand("play", "Play the game: a window, or a level's walkthrough headless");
     addLevelChoice(*play, playChoice);
     CLI::Option* windowFlag = play->add_flag("--window", window, "open a window");
     play->add_flag("--headless", headless, "run without a window")->excludes(windowFlag);
@@ -42,11 +45,13 @@ int main(int argc, char** argv) {
     run->add_option("scenario", scenarios, "scenario files (JSON)")->required();
 
     std::vector<std::string> scenes;
-    CLI::App* check = app.add_subcommand("check", "Validate scene files (all of content/ by default)");
+    CLI::App* check =
+        app.add_subcommand("check", "Validate scene files (all of content/ by default)");
     check->add_option("scene", scenes, "scene or template files (JSON)");
 
     rescue::app::LevelChoice walkChoice;
-    CLI::App* walk = app.add_subcommand("walk", "Run the walkthroughs of the levels asked for (all by default)");
+    CLI::App* walk =
+        app.add_subcommand("walk", "Run the walkthroughs of the levels asked for (all by default)");
     addLevelChoice(*walk, walkChoice);
 
     try {
@@ -61,7 +66,8 @@ int main(int argc, char** argv) {
             if (sub->parsed()) where += " " + sub->get_name();
         std::string what = oneLine(e.what());
         if (where == "rescue" && argc > 1 && argv[1][0] != '-')
-            what = std::string("unknown command '") + argv[1] + "' (commands: play, run, check, walk)";
+            what =
+                std::string("unknown command '") + argv[1] + "' (commands: play, run, check, walk)";
         else if (argc == 1)
             what = "no command given (commands: play, run, check, walk)";
         std::cerr << where << ": " << what << " (" << where << " --help)\n";

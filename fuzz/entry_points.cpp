@@ -17,8 +17,12 @@ namespace fs = std::filesystem;
 
 const std::vector<FuzzTarget>& fuzzTargets() {
     static const std::vector<FuzzTarget> targets = {
-        {"scene", fuzzScene},           {"template", fuzzTemplate}, {"scene_check", fuzzSceneCheck},
-        {"scenario", fuzzScenario},     {"save_file", fuzzSaveFile}, {"prefs", fuzzPrefs},
+        {"scene", fuzzScene},
+        {"template", fuzzTemplate},
+        {"scene_check", fuzzSceneCheck},
+        {"scenario", fuzzScenario},
+        {"save_file", fuzzSaveFile},
+        {"prefs", fuzzPrefs},
         {"record_text", fuzzRecordText},
     };
     return targets;
@@ -26,7 +30,8 @@ const std::vector<FuzzTarget>& fuzzTargets() {
 
 const FuzzTarget* findFuzzTarget(std::string_view name) {
     const auto& all = fuzzTargets();
-    auto it = std::find_if(all.begin(), all.end(), [&](const FuzzTarget& t) { return t.name == name; });
+    auto it =
+        std::find_if(all.begin(), all.end(), [&](const FuzzTarget& t) { return t.name == name; });
     return it == all.end() ? nullptr : &*it;
 }
 
@@ -43,7 +48,8 @@ std::string runTarget(const FuzzTarget& target, std::string_view input) {
 int fuzzOne(std::string_view name, const std::uint8_t* data, std::size_t size) {
     const FuzzTarget* target = findFuzzTarget(name);
     if (!target) {
-        std::fprintf(stderr, "fuzz: no target '%.*s'\n", static_cast<int>(name.size()), name.data());
+        std::fprintf(stderr, "fuzz: no target '%.*s'\n", static_cast<int>(name.size()),
+                     name.data());
         std::abort();
     }
     const std::string_view input(reinterpret_cast<const char*>(data), size);

@@ -38,7 +38,9 @@ std::string fuzzScenario(std::string_view input) {
     } catch (const ScenarioError& e) {
         // Anything else thrown escapes to runTarget: `rescue run` would end on it.
         const std::string what = e.what();
-        return what.rfind(file + ": ", 0) == 0 ? "" : "a scenario error that does not name the file: " + what;
+        return what.rfind(file + ": ", 0) == 0
+                   ? ""
+                   : "a scenario error that does not name the file: " + what;
     }
     if (!Json::accept(input)) return "a scenario that is not JSON was read";
     // Whatever folder the file names, the run stays inside the temporary folder.
@@ -48,8 +50,8 @@ std::string fuzzScenario(std::string_view input) {
     cutShort(scenario);
     std::ostringstream out;
     const ScenarioResult result = runScenario(scenario, out);
-    const std::string expected = std::to_string(result.passed) + " passed, " +
-                                 std::to_string(result.failed) + " failed";
+    const std::string expected =
+        std::to_string(result.passed) + " passed, " + std::to_string(result.failed) + " failed";
     if (lastLine(out.str()) != expected)
         return "the run's last line is '" + lastLine(out.str()) + "', not '" + expected + "'";
     return "";

@@ -100,12 +100,13 @@ std::string fuzzSceneCheck(std::string_view input) {
     std::ostringstream out;
     const int code = checkScenes({file}, out);
     if (code != (problems.empty() ? 0 : 1))
-        return "check exited " + std::to_string(code) + " with " +
-               std::to_string(problems.size()) + " problems";
-    const std::string summary = "1 files checked, " + std::to_string(problems.size()) + " problems\n";
+        return "check exited " + std::to_string(code) + " with " + std::to_string(problems.size()) +
+               " problems";
+    const std::string summary =
+        "1 files checked, " + std::to_string(problems.size()) + " problems\n";
     const std::string text = out.str();
-    if (text.size() < summary.size() || text.compare(text.size() - summary.size(), summary.size(),
-                                                     summary) != 0)
+    if (text.size() < summary.size() ||
+        text.compare(text.size() - summary.size(), summary.size(), summary) != 0)
         return "check output does not end with '" + summary + "': " + text;
     // Problems in templates the file uses name the template file instead.
     for (const std::string& p : problems)

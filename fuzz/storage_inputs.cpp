@@ -102,8 +102,8 @@ std::string fuzzSaveFile(std::string_view input) {
         return "the file left by a load was reset when read again: " +
                world.logLines()[before].text;
     if (recordText(SaveData::Instance()) != recordText(first))
-        return "the file left by a load reads as another record: " + recordText(first) +
-               " then " + recordText(SaveData::Instance());
+        return "the file left by a load reads as another record: " + recordText(first) + " then " +
+               recordText(SaveData::Instance());
     return "";
 }
 
@@ -135,12 +135,11 @@ std::string fuzzPrefs(std::string_view input) {
 }
 
 std::string fuzzRecordText(std::string_view input) {
-    for (const std::string& problem :
-         {roundTrip<SaveData>(input, "SaveData", true),
-          roundTrip<GameManager>(input, "GameManager", true),
-          roundTrip<Level_Data>(input, "Level_Data", true),
-          roundTrip<ValueKinds>(input, "ValueKinds", true),
-          roundTrip<Rotation>(input, "Rotation", false)})
+    for (const std::string& problem : {roundTrip<SaveData>(input, "SaveData", true),
+                                       roundTrip<GameManager>(input, "GameManager", true),
+                                       roundTrip<Level_Data>(input, "Level_Data", true),
+                                       roundTrip<ValueKinds>(input, "ValueKinds", true),
+                                       roundTrip<Rotation>(input, "Rotation", false)})
         if (!problem.empty()) return problem;
     return "";
 }

@@ -12,12 +12,17 @@ class Joystick : public Component {
   public:
     std::string horizontalAxis = "Horizontal";
     std::string verticalAxis = "Vertical";
-    // Screen rectangle [x, y, w, h] in the 1280x720 reference screen; the window hit-tests it.
+    // Screen rectangle [x, y, w, h] in the 1280x720 reference screen (origin bottom left, y up,
+    // as pointer positions are); the window hit-tests it.
     vec4 rect{0, 0, 0, 0};
 
     // The stick's deflection, each axis in [-1, 1], the pair clamped to the unit circle. Does
     // nothing while the joystick is disabled or hidden.
     void setInput(float x, float y);
+    // A finger at a screen point: deflection from the rectangle's centre, full at half its
+    // smaller side.
+    void touchAt(vec2 screenPoint);
+    bool contains(vec2 screenPoint) const;
     // The finger lifts: both axes back to 0.
     void release();
     vec2 value() const { return value_; }

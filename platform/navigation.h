@@ -85,6 +85,7 @@ class NavAgent : public Component {
     struct Placement;
     bool place(bool logFailure);
     bool plan(vec3 target);
+    float remainingFrom(vec3 from) const;
 
     std::unique_ptr<Placement> placement_;
     vec3 destination_{0};

@@ -26,6 +26,18 @@ void Joystick::setInput(float x, float y) {
     Input::setAxis(verticalAxis, v.y);
 }
 
+void Joystick::touchAt(vec2 p) {
+    const vec2 centre{rect.x + rect.z / 2, rect.y + rect.w / 2};
+    const float reach = std::min(rect.z, rect.w) / 2;
+    if (reach <= 0) return;
+    const vec2 d = (p - centre) / reach;
+    setInput(d.x, d.y);
+}
+
+bool Joystick::contains(vec2 p) const {
+    return p.x >= rect.x && p.x <= rect.x + rect.z && p.y >= rect.y && p.y <= rect.y + rect.w;
+}
+
 void Joystick::release() {
     const bool wasHeld = held_;
     value_ = vec2(0);

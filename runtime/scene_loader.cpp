@@ -14,11 +14,6 @@ namespace rescue {
 
 namespace {
 
-constexpr std::string_view kEntryKeys[] = {"id",     "name",       "tag",      "layer",
-                                           "active", "position",   "euler",    "scale",
-                                           "keep",   "components", "children", "template"};
-constexpr std::string_view kTemplateKeys[] = {"template", "id",       "name",  "tag",   "layer",
-                                              "active",   "position", "euler", "scale", "keep"};
 constexpr std::string_view kComponentKeys[] = {"type", "enabled", "fields"};
 
 template <std::size_t N>
@@ -88,7 +83,8 @@ struct Place {
 };
 
 struct Pending {
-    Json spec;
+    std::string id;     // the "ref" text
+    std::string error;  // why the reference cannot be read, when it cannot
     std::function<std::string(GameObject&)> assign;
     Place place;
     std::string path;
@@ -262,25 +258,36 @@ class Builder {
 
   private:
     GameObject* plain(const Json& e, Transform* parent, Scope& scope) {
-        std::string name = "GameObject";
-        if (auto n = e.find("name"); n != e.end() && n->is_string()) name = n->get<std::string>();
-        GameObject& o = world.createObject(std::move(name), parent);
+        const Json* name = nullptr;
+        const Json* list = nullptr;
+        const Json* children = nullptr;
+        for (auto it = e.begin(); it != e.end(); ++it) {
+            if (it.key() == "name")
+                name = &it.value();
+            else if (it.key() == "components")
+                list = &it.value();
+            else if (it.key() == "children")
+                children = &it.value();
+        }
+        GameObject& o = world.createObject(
+            name && name->is_string() ? name->get<std::string>() : "GameObject", parent);
         const Place saved = std::exchange(at, Place{&scope, &o, idOf(e)});
-        for (auto it = e.begin(); it != e.end(); ++it)
-            if (!oneOf(it.key(), kEntryKeys)) problem(at, "unknown key '" + it.key() + "'");
-        if (auto n = e.find("name"); n != e.end() && !n->is_string())
-            fieldProblem("name", "expected a text, got " + detail::jsonKind(*n));
-        properties(e, o, scope);
-        if (auto list = e.find("components"); list != e.end()) components(*list, o);
+        if (name && !name->is_string())
+            fieldProblem("name", "expected a text, got " + detail::jsonKind(*name));
+        for (auto it = e.begin(); it != e.end(); ++it) {
+            const std::string& key = it.key();
+            if (key != "name" && key != "components" && key != "children" &&
+                !property(key, it.value(), o, scope))
+                problem(at, "unknown key '" + key + "'");
+        }
+        if (list) components(*list, o);
         at = saved;
-        if (auto children = e.find("children"); children != e.end()) {
-            if (!children->is_array()) {
-                problem({&scope, &o, idOf(e)},
-                        "children: expected a list, got " + detail::jsonKind(*children));
-            } else {
-                for (std::size_t i = 0; i < children->size(); ++i)
-                    entry((*children)[i], &o.transform(), scope, i);
-            }
+        if (children && !children->is_array()) {
+            problem({&scope, &o, idOf(e)},
+                    "children: expected a list, got " + detail::jsonKind(*children));
+        } else if (children) {
+            for (std::size_t i = 0; i < children->size(); ++i)
+                entry((*children)[i], &o.transform(), scope, i);
         }
         return &o;
     }
@@ -288,9 +295,6 @@ class Builder {
     GameObject* instance(const Json& e, Transform* parent, Scope& scope) {
         // No object exists yet: a problem names the instance's id, or only the file.
         const Place here{&scope, nullptr, idOf(e)};
-        for (auto it = e.begin(); it != e.end(); ++it)
-            if (!oneOf(it.key(), kTemplateKeys))
-                problem(here, "key '" + it.key() + "' is not allowed on a template instance");
         const Json& t = e["template"];
         GameObject* root = nullptr;
         if (t.is_string()) {
@@ -321,14 +325,20 @@ class Builder {
             return nullptr;
         }
         if (!root) return nullptr;
+        // The entry's own keys override the template's.
         const Place saved = std::exchange(at, Place{&scope, root, idOf(e)});
-        if (auto n = e.find("name"); n != e.end()) {
-            if (n->is_string())
-                root->setName(n->get<std::string>());
-            else
-                fieldProblem("name", "expected a text, got " + detail::jsonKind(*n));
+        for (auto it = e.begin(); it != e.end(); ++it) {
+            const std::string& key = it.key();
+            if (key == "template") continue;
+            if (key == "name") {
+                if (it->is_string())
+                    root->setName(it->get<std::string>());
+                else
+                    fieldProblem("name", "expected a text, got " + detail::jsonKind(*it));
+            } else if (!property(key, it.value(), *root, scope)) {
+                problem(at, "key '" + key + "' is not allowed on a template instance");
+            }
         }
-        properties(e, *root, scope);
         at = saved;
         return root;
     }
@@ -338,57 +348,58 @@ class Builder {
         return id != e.end() && id->is_string() ? id->get<std::string>() : std::string();
     }
 
-    // id, tag, layer, active flag, local pose and keep: shared by plain entries and instances.
-    void properties(const Json& e, GameObject& o, Scope& scope) {
-        if (auto id = e.find("id"); id != e.end()) {
-            if (!id->is_string() || id->get<std::string>().empty()) {
-                fieldProblem("id", "expected a non-empty text, got " + detail::jsonKind(*id));
-            } else {
-                const std::string& text = id->get_ref<const std::string&>();
-                at.id = text;
-                if (!scope.ids.emplace(text, &o).second) problem(at, "duplicate id '" + text + "'");
+    // id, tag, layer, active flag, local pose and keep, shared by plain entries and instances.
+    // False when `key` is none of them.
+    bool property(const std::string& key, const Json& v, GameObject& o, Scope& scope) {
+        if (key == "id") {
+            if (!v.is_string() || v.get_ref<const std::string&>().empty()) {
+                fieldProblem("id", "expected a non-empty text, got " + detail::jsonKind(v));
+            } else if (!scope.ids.emplace(v.get<std::string>(), &o).second) {
+                problem(at, "duplicate id '" + v.get<std::string>() + "'");
             }
-        }
-        if (auto tag = e.find("tag"); tag != e.end()) {
-            if (tag->is_string())
-                o.setTag(tag->get<std::string>());
+        } else if (key == "tag") {
+            if (v.is_string())
+                o.setTag(v.get<std::string>());
             else
-                fieldProblem("tag", "expected a text, got " + detail::jsonKind(*tag));
-        }
-        if (auto layer = e.find("layer"); layer != e.end()) {
-            if (!detail::integralNumber(*layer))
-                fieldProblem("layer", "expected an integer, got " + detail::jsonKind(*layer));
-            else if (layer->get<double>() < 0 || layer->get<double>() > 31)
+                fieldProblem("tag", "expected a text, got " + detail::jsonKind(v));
+        } else if (key == "layer") {
+            if (!detail::integralNumber(v))
+                fieldProblem("layer", "expected an integer, got " + detail::jsonKind(v));
+            else if (v.get<double>() < 0 || v.get<double>() > 31)
                 fieldProblem("layer", "must be 0 to 31");
             else
-                o.setLayer(layer->get<int>());
-        }
-        if (auto active = e.find("active"); active != e.end()) {
-            if (active->is_boolean())
-                o.setActive(active->get<bool>());
+                o.setLayer(v.get<int>());
+        } else if (key == "active") {
+            if (v.is_boolean())
+                o.setActive(v.get<bool>());
             else
-                fieldProblem("active", "expected a boolean, got " + detail::jsonKind(*active));
-        }
-        vec3 v;
-        if (vector(e, "position", v)) o.transform().setLocalPosition(v);
-        if (vector(e, "euler", v)) o.transform().setLocalEulerAngles(v);
-        if (vector(e, "scale", v)) o.transform().setLocalScale(v);
-        if (auto keep = e.find("keep"); keep != e.end()) {
-            if (!keep->is_boolean())
-                fieldProblem("keep", "expected a boolean, got " + detail::jsonKind(*keep));
-            else if (keep->get<bool>() && o.transform().parent())
+                fieldProblem("active", "expected a boolean, got " + detail::jsonKind(v));
+        } else if (key == "position" || key == "euler" || key == "scale") {
+            vec3 p;
+            if (!vector(key, v, p)) return true;
+            if (key == "position")
+                o.transform().setLocalPosition(p);
+            else if (key == "euler")
+                o.transform().setLocalEulerAngles(p);
+            else
+                o.transform().setLocalScale(p);
+        } else if (key == "keep") {
+            if (!v.is_boolean())
+                fieldProblem("keep", "expected a boolean, got " + detail::jsonKind(v));
+            else if (v.get<bool>() && o.transform().parent())
                 fieldProblem("keep", "only a root object is kept across loads");
-            else if (keep->get<bool>())
+            else if (v.get<bool>())
                 world.keep(o);
+        } else {
+            return false;
         }
+        return true;
     }
 
-    bool vector(const Json& e, const char* key, vec3& out) {
-        auto it = e.find(key);
-        if (it == e.end()) return false;
+    bool vector(const std::string& key, const Json& v, vec3& out) {
         const std::size_t before = cx.errors.size();
         cx.push(key);
-        Codec<vec3>::decode(*it, out, cx);
+        Codec<vec3>::decode(v, out, cx);
         cx.pop();
         return cx.errors.size() == before;
     }
@@ -470,17 +481,11 @@ class Builder {
     }
 
     GameObject* lookup(const Pending& p, std::string& error) {
-        const Json& spec = p.spec;
-        if (!spec.is_object() || !spec.contains("ref")) {
-            error = "expected a reference {\"ref\": id}, got " + detail::jsonKind(spec);
+        if (!p.error.empty()) {
+            error = p.error;
             return nullptr;
         }
-        const Json& ref = spec["ref"];
-        if (!ref.is_string()) {
-            error = "expected an id text in \"ref\", got " + detail::jsonKind(ref);
-            return nullptr;
-        }
-        const std::string& id = ref.get_ref<const std::string&>();
+        const std::string& id = p.id;
         if (serialRefs && id.size() > 1 && id[0] == '@') {
             const unsigned long long serial = std::strtoull(id.c_str() + 1, nullptr, 10);
             if (auto it = copies.find(serial); it != copies.end()) return it->second;
@@ -498,7 +503,15 @@ class Builder {
 };
 
 void BuildContext::reference(const Json& spec, std::function<std::string(GameObject&)> assign) {
-    builder_.pending.push_back({spec, std::move(assign), builder_.at, path()});
+    Pending p{{}, {}, std::move(assign), builder_.at, path()};
+    const auto ref = spec.is_object() ? spec.find("ref") : spec.end();
+    if (ref == spec.end())
+        p.error = "expected a reference {\"ref\": id}, got " + detail::jsonKind(spec);
+    else if (!ref->is_string())
+        p.error = "expected an id text in \"ref\", got " + detail::jsonKind(*ref);
+    else
+        p.id = ref->get<std::string>();
+    builder_.pending.push_back(std::move(p));
 }
 
 void BuildContext::report(const std::string& path, const std::string& message) {
@@ -567,6 +580,7 @@ BuildResult buildObjects(World& world, const Json& objects, const std::string& f
             b.cx.errors.push_back(file + ": " + ex.what());
         }
     }
+    result.ids.reserve(top.ids.size());
     for (auto& [id, o] : top.ids) result.ids.emplace(id, Ref<GameObject>(o));
     result.errors = unique(std::move(b.cx.errors));
     if (release)

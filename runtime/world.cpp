@@ -45,6 +45,8 @@ std::string formatLogLine(const LogLine& line) {
 }
 
 World::World(WorldSettings settings) : settings_(std::move(settings)), random_(settings_.seed) {
+    static unsigned long long worldsMade = 0;
+    id_ = ++worldsMade;
     previous_ = currentWorld;
     currentWorld = this;
     for (auto& make : systemFactories()) systems_.push_back(make(*this));
@@ -650,24 +652,9 @@ bool World::loadNow(std::string_view name) {
     return true;
 }
 
-// --- run identity (App::runId) -------------------------------------------------------------
-
-namespace {
-struct RunIdentity : WorldSystem {
-    unsigned long long id = 0;
-};
-unsigned long long runsStarted = 0;
-[[maybe_unused]] const bool runIdentityRegistered = registerSystem([](World&) {
-    auto run = std::make_unique<RunIdentity>();
-    run->id = ++runsStarted;
-    return run;
-});
-}  // namespace
-
 unsigned long long App::runId() {
     World* w = World::currentOrNull();
-    RunIdentity* run = w ? w->system<RunIdentity>() : nullptr;
-    return run ? run->id : 0;
+    return w ? w->id() : 0;
 }
 
 }  // namespace rescue

@@ -67,6 +67,8 @@ class World {
     static World* currentOrNull();
 
     WorldSettings& settings() { return settings_; }
+    // Unique among the worlds of this process: state kept "for the whole run" is kept per world.
+    unsigned long long id() const { return id_; }
 
     // --- objects ---
     // A new object. Hooks of its components run when it is brought to life.
@@ -186,6 +188,7 @@ class World {
     void stopRoutinesOf(const GameObject& o);
 
     WorldSettings settings_;
+    unsigned long long id_ = 0;
     World* previous_ = nullptr;
     bool holdLifecycle_ = false;
 

@@ -108,9 +108,10 @@ void NavAgent::setDestination(vec3 target) {
 
 void NavAgent::resetPath() { corners_.clear(); }
 
-float NavAgent::remainingDistance() const {
+float NavAgent::remainingDistance() const { return remainingFrom(lastWritten_); }
+
+float NavAgent::remainingFrom(vec3 from) const {
     float total = 0;
-    vec3 from = lastWritten_;
     for (vec3 c : corners_) {
         total += glm::length(c - from);
         from = c;
@@ -147,10 +148,7 @@ void NavAgent::update() {
             budget = 0;
         }
     }
-    if (!corners_.empty() && stoppingDistance > 0) {
-        lastWritten_ = pos;
-        if (remainingDistance() <= stoppingDistance) corners_.clear();
-    }
+    if (!corners_.empty() && remainingFrom(pos) <= stoppingDistance) corners_.clear();
 
     // Keep the polygon under the agent current and stand on the mesh's height there.
     dtPolyRef visited[16];

@@ -92,7 +92,7 @@ PhysicsSystem::~PhysicsSystem() {
         b->rigidBody->entry_ = nullptr;
     }
     for (auto& c : colliders_)
-        if (c->object) dynamics_->removeCollisionObject(&*c->object);
+        if (c->object) removeStandalone(*c);
     joints_.clear();
     bodies_.clear();
     colliders_.clear();
@@ -184,6 +184,8 @@ void PhysicsSystem::removeCollider(Collider& c, bool destroyed) {
             colliders_[slot] = std::move(colliders_.back());
             colliders_[slot]->slot = slot;
         }
+        // Events being sent may still point at the entry: it goes after them.
+        if (dispatching_) retired_.push_back(std::move(colliders_.back()));
         colliders_.pop_back();
     }
     if (destroyed) flushDestroyExits(&c);
@@ -238,16 +240,30 @@ void PhysicsSystem::place(ColliderEntry& e, BodyEntry* owner) {
     e.object->forceActivationState(ISLAND_SLEEPING);
     const int group = owner ? kBodyTrigger : (e.trigger ? kStaticTrigger : kStaticSolid);
     const int mask = owner ? kAllGroups : (kBodySolid | kBodyTrigger);
-    dynamics_->addCollisionObject(&*e.object, group, mask);
+    addStandalone(e, group, mask);
+}
+
+// Colliders' own objects live in the broadphase only, not in Bullet's object list: its per-step
+// passes over every object then see just the bodies. Contacts and ray casts reach them through
+// their broadphase proxies all the same.
+void PhysicsSystem::addStandalone(ColliderEntry& e, int group, int mask) {
     e.fatBounds = expanded(shapeBounds(e.shape), kFatMargin);
-    broadphase_->setAabb(e.object->getBroadphaseHandle(), toBt(e.fatBounds.min),
-                         toBt(e.fatBounds.max), dispatcher_.get());
+    e.object->setBroadphaseHandle(broadphase_->createProxy(
+        toBt(e.fatBounds.min), toBt(e.fatBounds.max), e.btShape->getShapeType(), &*e.object, group,
+        mask, dispatcher_.get()));
+}
+
+void PhysicsSystem::removeStandalone(ColliderEntry& e) {
+    btBroadphaseProxy* proxy = e.object->getBroadphaseHandle();
+    broadphase_->getOverlappingPairCache()->cleanProxyFromPairs(proxy, dispatcher_.get());
+    broadphase_->destroyProxy(proxy, dispatcher_.get());
+    e.object->setBroadphaseHandle(nullptr);
 }
 
 void PhysicsSystem::unplace(ColliderEntry& e) {
     if (!e.placed) return;
     if (e.object) {
-        dynamics_->removeCollisionObject(&*e.object);
+        removeStandalone(e);
         e.object.reset();
     }
     if (BodyEntry* b = e.body) {
@@ -455,12 +471,13 @@ void PhysicsSystem::syncStandalone(ColliderEntry& e) {
         // A new size needs a new shape, and Bullet wants the object out while it changes.
         const int group = e.object->getBroadphaseHandle()->m_collisionFilterGroup;
         const int mask = e.object->getBroadphaseHandle()->m_collisionFilterMask;
-        dynamics_->removeCollisionObject(&*e.object);
+        removeStandalone(e);
         e.btShape = makeBulletShape(s);
         e.object->setCollisionShape(e.btShape.get());
-        e.object->setWorldTransform(pose(s.center, s.rotation));
-        dynamics_->addCollisionObject(&*e.object, group, mask);
-        e.fatBounds = Bounds{vec3(1), vec3(-1)};  // forces the box below
+        e.shape = s;
+        e.transformStale = true;
+        addStandalone(e, group, mask);
+        return;
     }
     e.shape = s;
     moveObject(e, s);
@@ -591,6 +608,7 @@ void PhysicsSystem::fixedStep(float dt) {
     sendTriggerEvents(triggers);
     sendContactEvents(contacts, points);
     dispatching_ = false;
+    retired_.clear();
 }
 
 const WorldShape& PhysicsSystem::currentShape(ColliderEntry& e) {
@@ -752,14 +770,19 @@ void PhysicsSystem::sendTriggerEvents(std::vector<Pair>& current) {
     struct Ev {
         Event kind;
         Ref<Collider> a, b;
+        ColliderEntry* ea = nullptr;  // entries when known; retired ones outlive the sending
+        ColliderEntry* eb = nullptr;
     };
     std::vector<Ev> events;
     events.reserve(enters.size() + stays.size() + exits.size() + pendingExits_.size());
-    for (const Pair& p : enters) events.push_back({Event::Enter, p.a->collider, p.b->collider});
-    for (const Pair& p : stays) events.push_back({Event::Stay, p.a->collider, p.b->collider});
+    for (const Pair& p : enters)
+        events.push_back({Event::Enter, p.a->collider, p.b->collider, p.a, p.b});
+    for (const Pair& p : stays)
+        events.push_back({Event::Stay, p.a->collider, p.b->collider, p.a, p.b});
     // Exits of pairs that ended and of colliders switched off, together in object order.
     std::vector<Ev> exitEvents;
-    for (const Pair& p : exits) exitEvents.push_back({Event::Exit, p.a->collider, p.b->collider});
+    for (const Pair& p : exits)
+        exitEvents.push_back({Event::Exit, p.a->collider, p.b->collider, p.a, p.b});
     for (PendingExit& p : pendingExits_) exitEvents.push_back({Event::Exit, p.a, p.b});
     pendingExits_.clear();
     std::vector<std::pair<std::pair<unsigned long long, unsigned long long>, std::size_t>>
@@ -772,6 +795,7 @@ void PhysicsSystem::sendTriggerEvents(std::vector<Pair>& current) {
         if (kb < ka) {
             std::swap(ka, kb);
             std::swap(exitEvents[i].a, exitEvents[i].b);
+            std::swap(exitEvents[i].ea, exitEvents[i].eb);
         }
         exitOrder.push_back({{ka, kb}, i});
     }
@@ -779,19 +803,21 @@ void PhysicsSystem::sendTriggerEvents(std::vector<Pair>& current) {
                      [](const auto& x, const auto& y) { return x.first < y.first; });
     for (auto& [key, i] : exitOrder) events.push_back(std::move(exitEvents[i]));
 
-    for (const Ev& e : events) deliverTrigger(e.kind, e.a, e.b, nullptr);
+    for (const Ev& e : events) deliverTrigger(e.kind, e.a, e.b, nullptr, e.ea, e.eb);
 }
 
 void PhysicsSystem::deliverTrigger(Event kind, const Ref<Collider>& a, const Ref<Collider>& b,
-                                   const Collider* skip) {
+                                   const Collider* skip, const ColliderEntry* ea,
+                                   const ColliderEntry* eb) {
     auto live = [&](const Ref<Collider>& c) {
         // Enter and stay need both colliders still on; an exit goes out either way.
         return c && (kind == Event::Exit || c->isActiveAndEnabled());
     };
-    auto send = [&](const Ref<Collider>& self, const Ref<Collider>& other) {
+    auto send = [&](const Ref<Collider>& self, const Ref<Collider>& other,
+                    const ColliderEntry* hint) {
         if (!live(self) || !live(other) || self.tryGet() == skip) return;
         Collider& s = *self;
-        GameObject* objects[2] = {&s.gameObject(), bodyObjectOf(s)};
+        GameObject* objects[2] = {&s.gameObject(), bodyObjectOf(s, hint)};
         if (objects[1] == objects[0]) objects[1] = nullptr;
         for (GameObject* o : objects) {
             if (!o || !o->activeInHierarchy()) continue;
@@ -816,8 +842,8 @@ void PhysicsSystem::deliverTrigger(Event kind, const Ref<Collider>& a, const Ref
             }
         }
     };
-    send(a, b);
-    send(b, a);
+    send(a, b, ea);
+    send(b, a, eb);
 }
 
 void PhysicsSystem::sendContactEvents(std::vector<Pair>& current,
@@ -883,7 +909,9 @@ void PhysicsSystem::deliverCollision(const Ref<Collider>& self, const Ref<Collid
     }
 }
 
-GameObject* PhysicsSystem::bodyObjectOf(const Collider& c) const {
+GameObject* PhysicsSystem::bodyObjectOf(const Collider& c, const ColliderEntry* hint) const {
+    if (hint && hint->placed && hint->collider == &c)
+        return hint->body ? &hint->body->rigidBody->gameObject() : nullptr;
     if (ColliderEntry* e = entryOf(c)) return e->body ? &e->body->rigidBody->gameObject() : nullptr;
     RigidBody* rb = c.attachedRigidbody();
     return rb ? &rb->gameObject() : nullptr;

@@ -121,6 +121,9 @@ class PhysicsSystem : public WorldSystem {
     // Trigger pairs overlapping after the last step (for tests and tools).
     std::size_t triggerPairCount() const { return triggerPairs_.size(); }
 
+    // Brings a lagging collision object to its collider's pose (Bullet callbacks call this).
+    static void refresh(const btCollisionObject* o);
+
     struct Pair {
         ColliderEntry* a;
         ColliderEntry* b;
@@ -145,8 +148,8 @@ class PhysicsSystem : public WorldSystem {
     void addToWorld(BodyEntry& b);
     void removeFromWorld(BodyEntry& b);
     void moveObject(ColliderEntry& e, const WorldShape& s);
-    // Brings a lagging collision object to its collider's pose.
-    static void refresh(const btCollisionObject* o);
+    void addStandalone(ColliderEntry& e, int group, int mask);
+    void removeStandalone(ColliderEntry& e);
     // After the step: bodies back to their transforms, triggers follow.
     void syncAfter();
     // Trigger and contact detection and callbacks.
@@ -156,7 +159,8 @@ class PhysicsSystem : public WorldSystem {
     void sendContactEvents(std::vector<Pair>& current,
                            std::vector<std::vector<ContactPoint>>& points);
     void deliverTrigger(Event kind, const Ref<Collider>& a, const Ref<Collider>& b,
-                        const Collider* skip);
+                        const Collider* skip, const ColliderEntry* ea = nullptr,
+                        const ColliderEntry* eb = nullptr);
     void deliverCollision(const Ref<Collider>& self, const Ref<Collider>& other,
                           const std::vector<ContactPoint>& pts, bool flip);
     void dropPairsOf(ColliderEntry& e);
@@ -170,7 +174,7 @@ class PhysicsSystem : public WorldSystem {
     BodyEntry* entryOf(const RigidBody& rb) const;
     BodyEntry* ownerOf(const Collider& c) const;
     // The object of the body a collider belongs to, or null.
-    GameObject* bodyObjectOf(const Collider& c) const;
+    GameObject* bodyObjectOf(const Collider& c, const ColliderEntry* hint = nullptr) const;
     void flushDestroyExits(Collider* destroyed);
 
     World& world_;
@@ -181,6 +185,7 @@ class PhysicsSystem : public WorldSystem {
     std::unique_ptr<btDiscreteDynamicsWorld> dynamics_;
 
     std::vector<std::unique_ptr<ColliderEntry>> colliders_;
+    std::vector<std::unique_ptr<ColliderEntry>> retired_;  // removed while callbacks were sent
     std::vector<std::unique_ptr<BodyEntry>> bodies_;
     std::vector<std::unique_ptr<JointEntry>> joints_;
     std::unordered_map<const Collider*, ColliderEntry*> colliderIndex_;

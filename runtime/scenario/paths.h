@@ -38,13 +38,13 @@ struct ObjectSelector {
 
 struct ValuePath {
     enum class Kind {
-        Root,       // a registered root: session.X, save.X, ads.calls, ...
-        SaveFile,   // saveFile
-        DataFile,   // data:NAME
-        Pref,       // prefs.KEY
-        Engine,     // engine.X; engine.axis.NAME and engine.key.NAME (held) with the name in members
-        Object,     // the object itself: its path
-        Property,   // OBJECT.active, .position, ...
+        Root,      // a registered root: session.X, save.X, ads.calls, ...
+        SaveFile,  // saveFile
+        DataFile,  // data:NAME
+        Pref,      // prefs.KEY
+        Engine,    // engine.X; engine.axis.NAME and engine.key.NAME (held) with the name in members
+        Object,    // the object itself: its path
+        Property,  // OBJECT.active, .position, ...
         Component,  // OBJECT/Type[k].FIELD...
     };
     Kind kind = Kind::Root;

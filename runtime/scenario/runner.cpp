@@ -29,10 +29,11 @@ bool lineMatches(const std::string& pattern, const std::string& line) {
 
 // A new empty folder, removed with everything in it at the end of the run.
 class TemporaryFolder {
-public:
+  public:
     TemporaryFolder() {
         std::error_code ec;
-        std::string pattern = (std::filesystem::temp_directory_path(ec) / "rescue-scenario-XXXXXX").string();
+        std::string pattern =
+            (std::filesystem::temp_directory_path(ec) / "rescue-scenario-XXXXXX").string();
         if (mkdtemp(pattern.data())) path_ = pattern;
     }
     ~TemporaryFolder() {
@@ -43,12 +44,12 @@ public:
     TemporaryFolder& operator=(const TemporaryFolder&) = delete;
     const std::string& path() const { return path_; }
 
-private:
+  private:
     std::string path_;
 };
 
 class Runner {
-public:
+  public:
     Runner(const Scenario& scenario, World& world, std::ostream& out)
         : scenario_(scenario), world_(world), out_(out) {}
 
@@ -58,15 +59,16 @@ public:
         std::vector<const ScenarioStep*> pending;
         for (const auto& step : scenario_.steps) pending.push_back(&step);
         // Same frame: file order (the sort is stable).
-        std::stable_sort(pending.begin(), pending.end(), [&](const ScenarioStep* a, const ScenarioStep* b) {
-            return due(*a) < due(*b);
-        });
+        std::stable_sort(
+            pending.begin(), pending.end(),
+            [&](const ScenarioStep* a, const ScenarioStep* b) { return due(*a) < due(*b); });
         std::size_t next = 0;
         long long frame = 0;
         world_.beforeFrame = [&] {
             for (const std::string& key : releaseNext_) world_.setKey(key, false);
             releaseNext_.clear();
-            for (; next < pending.size() && due(*pending[next]) <= frame; ++next) apply(*pending[next]);
+            for (; next < pending.size() && due(*pending[next]) <= frame; ++next)
+                apply(*pending[next]);
         };
         for (; frame <= last; ++frame) {
             world_.frame();
@@ -80,8 +82,10 @@ public:
         return result_;
     }
 
-private:
-    long long due(const ScenarioStep& step) const { return dueFrame(step, scenario_.settings.frameTime); }
+  private:
+    long long due(const ScenarioStep& step) const {
+        return dueFrame(step, scenario_.settings.frameTime);
+    }
 
     static bool isCheck(StepAction a) {
         return a == StepAction::Print || a == StepAction::Expect || a == StepAction::ExpectLog ||
@@ -102,9 +106,12 @@ private:
         if (scenario_.prefs.is_object()) {
             for (auto it = scenario_.prefs.begin(); it != scenario_.prefs.end(); ++it) {
                 const Json& v = it.value();
-                if (v.is_number_integer()) Prefs::setInt(it.key(), v.get<int>());
-                else if (v.is_number()) Prefs::setFloat(it.key(), v.get<float>());
-                else Prefs::setString(it.key(), v.get<std::string>());
+                if (v.is_number_integer())
+                    Prefs::setInt(it.key(), v.get<int>());
+                else if (v.is_number())
+                    Prefs::setFloat(it.key(), v.get<float>());
+                else
+                    Prefs::setString(it.key(), v.get<std::string>());
             }
             Prefs::save();
         }
@@ -140,11 +147,13 @@ private:
     void setUpSave() {
         if (!setRoot("save", scenario_.save)) return;
         const char* op = "SaveLoad.SaveProgress";
-        if (!Registry::instance().findStatic(op)) return failAt(0, std::string("save expected the operation ") + op + ", got none");
+        if (!Registry::instance().findStatic(op))
+            return failAt(0, std::string("save expected the operation ") + op + ", got none");
         CallTarget call;
         call.text = call.staticName = op;
         std::string error;
-        if (!invokeCall(world_, call, Json::array(), error)) failAt(0, std::string("save: ") + op + ": " + error);
+        if (!invokeCall(world_, call, Json::array(), error))
+            failAt(0, std::string("save: ") + op + ": " + error);
     }
 
     void startScene() {
@@ -152,29 +161,36 @@ private:
         if (scenario_.start.is_string()) {
             name = scenario_.start.get<std::string>();
         } else {
-            const std::size_t index = scenario_.start.is_null() ? 0 : scenario_.start.get<std::size_t>();
+            const std::size_t index =
+                scenario_.start.is_null() ? 0 : scenario_.start.get<std::size_t>();
             const auto& build = world_.buildScenes();
             if (index >= build.size())
-                return failAt(0, "start expected a scene at build index " + std::to_string(index) + ", got none (" +
-                                     world_.settings().contentDir + "/build.json lists " +
-                                     std::to_string(build.size()) + ")");
+                return failAt(0, "start expected a scene at build index " + std::to_string(index) +
+                                     ", got none (" + world_.settings().contentDir +
+                                     "/build.json lists " + std::to_string(build.size()) + ")");
             name = build[index];
         }
-        if (!world_.loadNow(name)) failAt(0, "start expected scene \"" + name + "\" to load, got an error");
+        if (!world_.loadNow(name))
+            failAt(0, "start expected scene \"" + name + "\" to load, got an error");
     }
 
     GameObject* object(const ScenarioStep& step) {
         GameObject* o = resolveObject(world_, *step.object);
-        if (!o) failAt(stepTime(step), actionName(step) + " " + step.object->text + ": no such object");
+        if (!o)
+            failAt(stepTime(step), actionName(step) + " " + step.object->text + ": no such object");
         return o;
     }
 
     static std::string actionName(const ScenarioStep& step) {
         switch (step.action) {
-            case StepAction::Click: return "click";
-            case StepAction::Press: return "press";
-            case StepAction::Release: return "release";
-            default: return "step";
+            case StepAction::Click:
+                return "click";
+            case StepAction::Press:
+                return "press";
+            case StepAction::Release:
+                return "release";
+            default:
+                return "step";
         }
     }
 
@@ -199,27 +215,34 @@ private:
         switch (step.action) {
             case StepAction::Set:
                 for (const auto& [path, value] : step.paths)
-                    if (!writePath(world_, path, value, error)) failAt(t, "set " + path.text + ": " + error);
+                    if (!writePath(world_, path, value, error))
+                        failAt(t, "set " + path.text + ": " + error);
                 break;
             case StepAction::Call:
-                if (!invokeCall(world_, *step.call, step.args, error)) failAt(t, "call " + step.call->text + ": " + error);
+                if (!invokeCall(world_, *step.call, step.args, error))
+                    failAt(t, "call " + step.call->text + ": " + error);
                 break;
             case StepAction::Click:
                 if (GameObject* o = object(step)) {
-                    if (!o->getComponent<Button>()) failAt(t, "click " + step.object->text + ": no Button on it");
-                    else tapButton(*o);
+                    if (!o->getComponent<Button>())
+                        failAt(t, "click " + step.object->text + ": no Button on it");
+                    else
+                        tapButton(*o);
                 }
                 break;
             case StepAction::Press:
             case StepAction::Release:
                 if (GameObject* o = object(step)) {
                     if (!o->getComponent<PointerEvents>())
-                        failAt(t, actionName(step) + " " + step.object->text + ": no PointerEvents on it");
-                    else pressPointer(*o, step.action == StepAction::Press);
+                        failAt(t, actionName(step) + " " + step.object->text +
+                                      ": no PointerEvents on it");
+                    else
+                        pressPointer(*o, step.action == StepAction::Press);
                 }
                 break;
             case StepAction::Axis:
-                for (auto it = v.begin(); it != v.end(); ++it) world_.axes[it.key()] = it.value().get<float>();
+                for (auto it = v.begin(); it != v.end(); ++it)
+                    world_.axes[it.key()] = it.value().get<float>();
                 break;
             case StepAction::Key:
                 for (auto it = v.begin(); it != v.end(); ++it) {
@@ -232,8 +255,10 @@ private:
                 world_.pointer = {v["position"][0].get<float>(), v["position"][1].get<float>()};
                 break;
             case StepAction::Load:
-                if (v.is_string()) world_.requestLoad(v.get<std::string>());
-                else world_.requestLoad(v.get<int>());
+                if (v.is_string())
+                    world_.requestLoad(v.get<std::string>());
+                else
+                    world_.requestLoad(v.get<int>());
                 break;
             case StepAction::Ads:
                 if (auto* sim = ads(step); sim && !sim->notify(v.get<std::string>()))
@@ -241,20 +266,27 @@ private:
                 break;
             case StepAction::AdsAnswers:
                 if (auto* sim = ads(step))
-                    if (std::string problem = sim->setAnswers(v); !problem.empty()) failAt(t, "adsAnswers: " + problem);
+                    if (std::string problem = sim->setAnswers(v); !problem.empty())
+                        failAt(t, "adsAnswers: " + problem);
                 break;
             case StepAction::Print:
                 for (const auto& [path, unused] : step.paths) {
                     Json value;
-                    if (readPath(world_, path, value, error)) out_ << "= " << path.text << ' ' << describeJson(value) << '\n';
-                    else out_ << "= " << path.text << " (" << error << ")\n";
+                    if (readPath(world_, path, value, error))
+                        out_ << "= " << path.text << ' ' << describeJson(value) << '\n';
+                    else
+                        out_ << "= " << path.text << " (" << error << ")\n";
                 }
                 break;
             case StepAction::Expect:
                 for (const auto& [path, expected] : step.paths) expect(t, path, expected);
                 break;
-            case StepAction::ExpectLog: expectLog(t, step.lines); break;
-            case StepAction::ExpectNoLog: expectNoLog(t, step.lines); break;
+            case StepAction::ExpectLog:
+                expectLog(t, step.lines);
+                break;
+            case StepAction::ExpectNoLog:
+                expectNoLog(t, step.lines);
+                break;
         }
     }
 
@@ -262,7 +294,8 @@ private:
         Json actual;
         std::string error;
         if (!readPath(world_, path, actual, error)) {
-            failAt(t, path.text + " expected " + valueText(expected, true) + ", got nothing (" + error + ")");
+            failAt(t, path.text + " expected " + valueText(expected, true) + ", got nothing (" +
+                          error + ")");
             return;
         }
         MatchOptions options;
@@ -272,8 +305,11 @@ private:
             if (it == world_.sceneIds().end() || !it->second) return std::nullopt;
             return objectPath(*it->second);
         };
-        if (valuesMatch(expected, actual, options)) ++result_.passed;
-        else failAt(t, path.text + " expected " + valueText(expected, true) + ", got " + valueText(actual, true));
+        if (valuesMatch(expected, actual, options))
+            ++result_.passed;
+        else
+            failAt(t, path.text + " expected " + valueText(expected, true) + ", got " +
+                          valueText(actual, true));
     }
 
     // In order since the previous expectLog; consumes the log up to the last line it matched.
@@ -296,10 +332,13 @@ private:
     void expectNoLog(double t, const std::vector<std::string>& lines) {
         const auto& log = world_.logLines();
         for (const std::string& pattern : lines) {
-            auto found = std::find_if(log.begin() + static_cast<std::ptrdiff_t>(logCursor_), log.end(),
-                                      [&](const LogLine& l) { return lineMatches(pattern, formatLogLine(l)); });
-            if (found == log.end()) ++result_.passed;
-            else failAt(t, "unexpected log line \"" + formatLogLine(*found) + "\"");
+            auto found = std::find_if(
+                log.begin() + static_cast<std::ptrdiff_t>(logCursor_), log.end(),
+                [&](const LogLine& l) { return lineMatches(pattern, formatLogLine(l)); });
+            if (found == log.end())
+                ++result_.passed;
+            else
+                failAt(t, "unexpected log line \"" + formatLogLine(*found) + "\"");
         }
     }
 
@@ -319,12 +358,14 @@ ScenarioResult runScenario(const Scenario& scenario, std::ostream& out) {
     if (scenario.ownDataDir) {
         temporary.emplace();
         if (temporary->path().empty()) {
-            out << "FAIL at 0: dataDir expected a new temporary folder, got none\n0 passed, 1 failed\n";
+            out << "FAIL at 0: dataDir expected a new temporary folder, got none\n0 passed, 1 "
+                   "failed\n";
             return {0, 1};
         }
         settings.dataDir = temporary->path();
     }
-    if (settings.contentDir == WorldSettings{}.contentDir) settings.contentDir = findContentDir(scenario.file);
+    if (settings.contentDir == WorldSettings{}.contentDir)
+        settings.contentDir = findContentDir(scenario.file);
     ScenarioResult result;
     {
         World world(settings);

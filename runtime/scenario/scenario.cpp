@@ -17,13 +17,20 @@ struct ActionName {
     StepAction action;
 };
 constexpr ActionName kActions[] = {
-    {"set", StepAction::Set},         {"call", StepAction::Call},
-    {"click", StepAction::Click},     {"press", StepAction::Press},
-    {"release", StepAction::Release}, {"axis", StepAction::Axis},
-    {"key", StepAction::Key},         {"pointer", StepAction::Pointer},
-    {"load", StepAction::Load},       {"ads", StepAction::Ads},
-    {"adsAnswers", StepAction::AdsAnswers}, {"print", StepAction::Print},
-    {"expect", StepAction::Expect},   {"expectLog", StepAction::ExpectLog},
+    {"set", StepAction::Set},
+    {"call", StepAction::Call},
+    {"click", StepAction::Click},
+    {"press", StepAction::Press},
+    {"release", StepAction::Release},
+    {"axis", StepAction::Axis},
+    {"key", StepAction::Key},
+    {"pointer", StepAction::Pointer},
+    {"load", StepAction::Load},
+    {"ads", StepAction::Ads},
+    {"adsAnswers", StepAction::AdsAnswers},
+    {"print", StepAction::Print},
+    {"expect", StepAction::Expect},
+    {"expectLog", StepAction::ExpectLog},
     {"expectNoLog", StepAction::ExpectNoLog},
 };
 
@@ -39,7 +46,7 @@ const ActionName* findAction(const std::string& key) {
 }
 
 class Checker {
-public:
+  public:
     explicit Checker(std::string file) : file_(std::move(file)) {}
     [[noreturn]] void fail(const std::string& message) const {
         throw ScenarioError(file_ + ": " + where_ + (where_.empty() ? "" : ": ") + message);
@@ -66,7 +73,7 @@ public:
         return out;
     }
 
-private:
+  private:
     std::string file_;
     std::string where_;
 };
@@ -78,7 +85,8 @@ void parseAction(ScenarioStep& step, const std::string& key, const Json& v, cons
             c.require(v.is_object() && !v.empty(), key + " takes {PATH: VALUE, ...}");
             for (auto it = v.begin(); it != v.end(); ++it) {
                 ValuePath p = c.path(it.key());
-                if (step.action == StepAction::Set) c.require(p.writable(), p.text + " cannot be written");
+                if (step.action == StepAction::Set)
+                    c.require(p.writable(), p.text + " cannot be written");
                 step.paths.emplace_back(std::move(p), it.value());
             }
             break;
@@ -107,7 +115,8 @@ void parseAction(ScenarioStep& step, const std::string& key, const Json& v, cons
                 c.require(it.value().is_number(), "axis '" + it.key() + "' takes a number");
             break;
         case StepAction::Key:
-            c.require(v.is_object() && !v.empty(), "key takes {\"NAME\": \"down\" | \"up\" | \"tap\"}");
+            c.require(v.is_object() && !v.empty(),
+                      "key takes {\"NAME\": \"down\" | \"up\" | \"tap\"}");
             for (auto it = v.begin(); it != v.end(); ++it) {
                 const Json& k = it.value();
                 c.require(k == "down" || k == "up" || k == "tap",
@@ -115,20 +124,23 @@ void parseAction(ScenarioStep& step, const std::string& key, const Json& v, cons
             }
             break;
         case StepAction::Pointer: {
-            const bool ok = v.is_object() && v.size() == 1 && v.contains("position") && v["position"].is_array() &&
-                            v["position"].size() == 2 && v["position"][0].is_number() && v["position"][1].is_number();
+            const bool ok = v.is_object() && v.size() == 1 && v.contains("position") &&
+                            v["position"].is_array() && v["position"].size() == 2 &&
+                            v["position"][0].is_number() && v["position"][1].is_number();
             c.require(ok, "pointer takes {\"position\": [x, y]}");
             break;
         }
         case StepAction::Load:
-            c.require(v.is_string() || v.is_number_integer(), "load takes a scene name or build index");
+            c.require(v.is_string() || v.is_number_integer(),
+                      "load takes a scene name or build index");
             break;
         case StepAction::Ads:
             c.require(v == "rewardedVideoLoaded" || v == "rewardReceived",
                       "ads takes \"rewardedVideoLoaded\" or \"rewardReceived\"");
             break;
         case StepAction::AdsAnswers:
-            c.require(v.is_object() && !v.empty(), "adsAnswers takes {\"gdprApplies\": ..., \"consentStatus\": ...}");
+            c.require(v.is_object() && !v.empty(),
+                      "adsAnswers takes {\"gdprApplies\": ..., \"consentStatus\": ...}");
             break;
         case StepAction::ExpectLog:
         case StepAction::ExpectNoLog:
@@ -170,14 +182,16 @@ ScenarioStep parseStep(const Json& j, std::size_t index, Checker& c) {
         c.require(j["args"].is_array(), "\"args\" takes a list");
         step.args = j["args"];
     }
-    if (j.contains("description")) c.require(j["description"].is_string(), "\"description\" takes a text");
+    if (j.contains("description"))
+        c.require(j["description"].is_string(), "\"description\" takes a text");
     step.action = action->action;
     parseAction(step, actionKey, j[actionKey], c);
     return step;
 }
 
 double positiveNumber(const Json& j, const char* key, const Checker& c) {
-    c.require(j.is_number() && j.get<double>() > 0, std::string("\"") + key + "\" takes a number above 0");
+    c.require(j.is_number() && j.get<double>() > 0,
+              std::string("\"") + key + "\" takes a number above 0");
     return j.get<double>();
 }
 
@@ -203,7 +217,8 @@ Scenario parseScenario(const Json& j, const std::string& file) {
         } else if (key == "fixedStep") {
             s.settings.fixedStep = positiveNumber(v, "fixedStep", c);
         } else if (key == "platform") {
-            c.require(v == "android" || v == "desktop", "\"platform\" is \"android\" or \"desktop\"");
+            c.require(v == "android" || v == "desktop",
+                      "\"platform\" is \"android\" or \"desktop\"");
             s.settings.platform = v.get<std::string>();
         } else if (key == "dataDir") {
             c.require(v.is_string() && !v.get<std::string>().empty(), "\"dataDir\" takes a folder");
@@ -245,7 +260,8 @@ Scenario parseScenario(const Json& j, const std::string& file) {
     }
     c.require(s.save.is_null() || s.saveText.is_null(), "give \"save\" or \"saveText\", not both");
     if (j.contains("steps"))
-        for (std::size_t i = 0; i < j["steps"].size(); ++i) s.steps.push_back(parseStep(j["steps"][i], i, c));
+        for (std::size_t i = 0; i < j["steps"].size(); ++i)
+            s.steps.push_back(parseStep(j["steps"][i], i, c));
     if (s.until) {
         const long long last = lastFrame(s);
         for (const auto& step : s.steps) {
@@ -277,7 +293,8 @@ long long dueFrame(const ScenarioStep& step, double frameTime) {
 
 long long lastFrame(const Scenario& scenario) {
     const double frameTime = scenario.settings.frameTime;
-    if (scenario.until) return static_cast<long long>(std::floor(*scenario.until / frameTime + kStepEpsilon));
+    if (scenario.until)
+        return static_cast<long long>(std::floor(*scenario.until / frameTime + kStepEpsilon));
     long long last = -1;
     for (const auto& step : scenario.steps) last = std::max(last, dueFrame(step, frameTime));
     return last + 1;

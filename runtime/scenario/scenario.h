@@ -69,7 +69,7 @@ struct Scenario {
 
 // "FILE: steps[3]: unknown action 'jump'".
 class ScenarioError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 

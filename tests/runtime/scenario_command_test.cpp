@@ -34,7 +34,7 @@ std::string slurp(const fs::path& file) {
 }
 
 class RescueCommand : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         if (!kRescue) GTEST_SKIP() << "the rescue command is not built";
         dir = fs::temp_directory_path() / ("rescue-command-test-" + std::to_string(::getpid()));
@@ -46,10 +46,12 @@ protected:
     }
 
     Outcome rescue(const std::string& args) {
-        const std::string command = std::string(kRescue) + " " + args + " >" + (dir / "out").string() + " 2>" +
-                                    (dir / "err").string() + " </dev/null";
+        const std::string command = std::string(kRescue) + " " + args + " >" +
+                                    (dir / "out").string() + " 2>" + (dir / "err").string() +
+                                    " </dev/null";
         const int status = std::system(command.c_str());
-        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, slurp(dir / "out"), slurp(dir / "err")};
+        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, slurp(dir / "out"),
+                slurp(dir / "err")};
     }
     std::string file(const std::string& name, const std::string& text) {
         std::ofstream(dir / name) << text;
@@ -63,7 +65,8 @@ TEST_F(RescueCommand, EverySubcommandAnswersHelp) {
     for (const char* sub : {"play", "run", "check", "walk"}) {
         const Outcome o = rescue(std::string(sub) + " --help");
         EXPECT_EQ(o.code, 0) << sub;
-        EXPECT_NE(o.out.find(std::string("Usage: rescue ") + sub), std::string::npos) << sub << ": " << o.out;
+        EXPECT_NE(o.out.find(std::string("Usage: rescue ") + sub), std::string::npos)
+            << sub << ": " << o.out;
     }
     EXPECT_EQ(rescue("--help").code, 0);
 }
@@ -103,13 +106,15 @@ TEST_F(RescueCommand, RunsSeveralScenariosWithHeadersAndTheWorstExitCode) {
 
     Outcome two = rescue("run " + good + " " + bad);
     EXPECT_EQ(two.code, 1);
-    EXPECT_EQ(two.out, "== " + good + "\n1 passed, 0 failed\n== " + bad +
-                           "\nFAIL at 0: engine.scene expected \"T\", got \"S\"\n0 passed, 1 failed\n");
+    EXPECT_EQ(two.out,
+              "== " + good + "\n1 passed, 0 failed\n== " + bad +
+                  "\nFAIL at 0: engine.scene expected \"T\", got \"S\"\n0 passed, 1 failed\n");
 
     Outcome malformed = rescue("run " + broken + " " + good);
     EXPECT_EQ(malformed.code, 2);
     EXPECT_EQ(malformed.err, broken + ": steps[0]: unknown action 'fly'\n");
-    EXPECT_NE(malformed.out.find("== " + good + "\n1 passed, 0 failed\n"), std::string::npos) << "the others still run";
+    EXPECT_NE(malformed.out.find("== " + good + "\n1 passed, 0 failed\n"), std::string::npos)
+        << "the others still run";
 }
 
 TEST_F(RescueCommand, WalkSaysWhatIsNotThereYet) {

@@ -98,9 +98,15 @@ TEST(ScenarioPaths, RefusesMalformedPathsNamingTheProblem) {
 
 TEST(ScenarioPaths, WritableOnlyWhereAWriteMeansSomething) {
     const std::pair<const char*, bool> cases[] = {
-        {"engine.timeScale", true}, {"engine.time", false},     {"engine.scene", false},
-        {"#a.active", true},        {"#a.childCount", false},   {"#a.activeInHierarchy", false},
-        {"#a", false},              {"#a/Animator.bool.x", true}, {"saveFile", true},
+        {"engine.timeScale", true},
+        {"engine.time", false},
+        {"engine.scene", false},
+        {"#a.active", true},
+        {"#a.childCount", false},
+        {"#a.activeInHierarchy", false},
+        {"#a", false},
+        {"#a/Animator.bool.x", true},
+        {"saveFile", true},
     };
     for (const auto& [text, writable] : cases) {
         auto p = parsePath(text);
@@ -200,7 +206,7 @@ TEST(ScenarioPaths, WritesValueTexts) {
 // --- reads and writes on a world ------------------------------------------------------------
 
 class ScenarioPathsWorld : public ::testing::Test {
-protected:
+  protected:
     ScenarioPathsWorld() {
         GameObject& root = world.createObject("Root");
         root.transform().setPosition({10, 0, 0});
@@ -288,9 +294,12 @@ TEST_F(ScenarioPathsWorld, WritesNestedComponentMembersAndKeepsTheRest) {
 
     EXPECT_EQ(writeError("#fire2/Animator.enabled", false), "");
     EXPECT_FALSE(animator->enabled());
-    EXPECT_NE(writeError("#fire2/Animator.layerCount", "three").find("expected an integer"), std::string::npos);
-    EXPECT_NE(writeError("#fire2/Animator[1].layerCount", 2).find("no Animator[1]"), std::string::npos);
-    EXPECT_NE(writeError("#gone/Animator.layerCount", 2).find("no object #gone"), std::string::npos);
+    EXPECT_NE(writeError("#fire2/Animator.layerCount", "three").find("expected an integer"),
+              std::string::npos);
+    EXPECT_NE(writeError("#fire2/Animator[1].layerCount", 2).find("no Animator[1]"),
+              std::string::npos);
+    EXPECT_NE(writeError("#gone/Animator.layerCount", 2).find("no object #gone"),
+              std::string::npos);
 }
 
 TEST_F(ScenarioPathsWorld, ReadingWhatIsNotThereSaysWhat) {

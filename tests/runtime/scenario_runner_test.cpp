@@ -1,7 +1,6 @@
 // Scenario files: what a malformed file is told, when steps are due, what a run prints, and the
 // engine demos of content/demo/ (each must pass, and the catalogue must list every one).
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <cstdlib>
@@ -33,20 +32,29 @@ TEST(ScenarioFile, MalformedFilesAreOneLineNamingFileAndStep) {
         {R"({"save": {}, "saveText": ""})", "x.json: give \"save\" or \"saveText\", not both"},
         {R"({"steps": [{"at": 0, "print": "engine.time"}, {"at": 1, "jump": 1}]})",
          "x.json: steps[1]: unknown action 'jump'"},
-        {R"({"steps": [{"at": 0, "print": "engine.time", "load": "A"}]})", "x.json: steps[0]: one action per step"},
-        {R"({"steps": [{"print": "engine.time"}]})", "x.json: steps[0]: a step has either \"at\" (seconds) or \"frame\""},
-        {R"({"steps": [{"at": 0, "frame": 0, "print": "engine.time"}]})", "steps[0]: a step has either"},
-        {R"({"steps": [{"at": -1, "print": "engine.time"}]})", "steps[0]: \"at\" takes seconds from 0"},
+        {R"({"steps": [{"at": 0, "print": "engine.time", "load": "A"}]})",
+         "x.json: steps[0]: one action per step"},
+        {R"({"steps": [{"print": "engine.time"}]})",
+         "x.json: steps[0]: a step has either \"at\" (seconds) or \"frame\""},
+        {R"({"steps": [{"at": 0, "frame": 0, "print": "engine.time"}]})",
+         "steps[0]: a step has either"},
+        {R"({"steps": [{"at": -1, "print": "engine.time"}]})",
+         "steps[0]: \"at\" takes seconds from 0"},
         {R"({"steps": [{"frame": 0, "expect": {"#a.colour": 1}}]})",
          "x.json: steps[0]: bad path '#a.colour': unknown object property 'colour'"},
-        {R"({"steps": [{"frame": 0, "set": {"engine.time": 1}}]})", "steps[0]: engine.time cannot be written"},
-        {R"({"steps": [{"frame": 0, "call": "#a/Animator.Dance"}]})", "steps[0]: bad call '#a/Animator.Dance'"},
-        {R"({"steps": [{"frame": 0, "print": "engine.time", "args": []}]})", "steps[0]: \"args\" belongs to a call"},
-        {R"({"steps": [{"frame": 0, "key": {"K": "press"}}]})", "steps[0]: key 'K' takes \"down\", \"up\" or \"tap\""},
+        {R"({"steps": [{"frame": 0, "set": {"engine.time": 1}}]})",
+         "steps[0]: engine.time cannot be written"},
+        {R"({"steps": [{"frame": 0, "call": "#a/Animator.Dance"}]})",
+         "steps[0]: bad call '#a/Animator.Dance'"},
+        {R"({"steps": [{"frame": 0, "print": "engine.time", "args": []}]})",
+         "steps[0]: \"args\" belongs to a call"},
+        {R"({"steps": [{"frame": 0, "key": {"K": "press"}}]})",
+         "steps[0]: key 'K' takes \"down\", \"up\" or \"tap\""},
         {R"({"steps": [{"frame": 0, "click": "Play"}]})", "steps[0]: bad object 'Play'"},
         {R"({"steps": [{"frame": 0, "ads": "rewardGiven"}]})", "steps[0]: ads takes"},
         {R"({"steps": [{"frame": 0, "pointer": {"position": [1]}}]})", "steps[0]: pointer takes"},
-        {R"({"steps": [{"frame": 0, "expectLog": []}]})", "steps[0]: expectLog takes at least one line"},
+        {R"({"steps": [{"frame": 0, "expectLog": []}]})",
+         "steps[0]: expectLog takes at least one line"},
         {R"({"until": 1, "steps": [{"at": 0, "print": "engine.time"}, {"at": 2, "print": "engine.time"}]})",
          "x.json: steps[1]: due after \"until\""},
     };
@@ -58,7 +66,8 @@ TEST(ScenarioFile, MalformedFilesAreOneLineNamingFileAndStep) {
 }
 
 TEST(ScenarioFile, BadJsonNamesTheFileAndLine) {
-    const std::string file = (std::filesystem::temp_directory_path() / "rescue_bad_scenario.json").string();
+    const std::string file =
+        (std::filesystem::temp_directory_path() / "rescue_bad_scenario.json").string();
     std::ofstream(file) << "{\n  \"steps\": [\n    {\"at\": 0,}\n  ]\n}\n";
     try {
         loadScenario(file);
@@ -81,8 +90,8 @@ TEST(ScenarioFile, StepsAreDueInTheFirstFrameAtOrAfterTheirTime) {
         long long frame;
     };
     const Case cases[] = {
-        {0, 0.02, 0},         {0.5, 0.02, 25},     {0.51, 0.02, 26},  {0.6, 0.02, 30},
-        {0.5, 1.0 / 60, 30},  {1.0, 1.0 / 60, 60}, {0.001, 0.02, 1},  {0.0199999999, 0.02, 1},
+        {0, 0.02, 0},        {0.5, 0.02, 25},     {0.51, 0.02, 26}, {0.6, 0.02, 30},
+        {0.5, 1.0 / 60, 30}, {1.0, 1.0 / 60, 60}, {0.001, 0.02, 1}, {0.0199999999, 0.02, 1},
         {0.07, 0.01, 7},  // 0.07 / 0.01 is a hair above 7
     };
     for (const auto& c : cases) {
@@ -137,7 +146,8 @@ TEST(ScenarioRun, SetUpProblemsAreFailuresNotCrashes) {
     ScenarioResult result;
     const std::string out = run(R"({"start": "Nowhere", "session": {"NoSuchField": 1}})", &result);
     EXPECT_NE(out.find("FAIL at 0: session"), std::string::npos) << out;
-    EXPECT_NE(out.find("FAIL at 0: start expected scene \"Nowhere\" to load"), std::string::npos) << out;
+    EXPECT_NE(out.find("FAIL at 0: start expected scene \"Nowhere\" to load"), std::string::npos)
+        << out;
     EXPECT_EQ(result.failed, 2) << out;
     EXPECT_EQ(out.substr(out.rfind('\n', out.size() - 2) + 1), "0 passed, 2 failed\n");
 }
@@ -145,7 +155,8 @@ TEST(ScenarioRun, SetUpProblemsAreFailuresNotCrashes) {
 TEST(ScenarioRun, EveryRunStartsInANewDataFolderThatIsRemovedAfterwards) {
     // A private temporary folder for this test, so the check cannot see other runs' folders.
     namespace fs = std::filesystem;
-    const fs::path tmp = fs::temp_directory_path() / ("rescue-runner-test-" + std::to_string(::getpid()));
+    const fs::path tmp =
+        fs::temp_directory_path() / ("rescue-runner-test-" + std::to_string(::getpid()));
     fs::create_directories(tmp);
     const char* saved = std::getenv("TMPDIR");
     const std::string previous = saved ? saved : "";
@@ -181,7 +192,8 @@ TEST(ScenarioDemos, EveryDemoIsListedAndPasses) {
         EXPECT_FALSE(demo.at("description").get<std::string>().empty()) << file;
         listed.insert(file);
         std::ostringstream out, err;
-        EXPECT_EQ(runScenarioFile((folder / file).string(), out, err), 0) << file << "\n" << out.str() << err.str();
+        EXPECT_EQ(runScenarioFile((folder / file).string(), out, err), 0) << file << "\n"
+                                                                          << out.str() << err.str();
     }
     for (const auto& entry : std::filesystem::directory_iterator(folder)) {
         const std::string name = entry.path().filename().string();

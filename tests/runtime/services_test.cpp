@@ -241,6 +241,23 @@ TEST(Joystick, FeedsItsNamedAxesClampedToTheUnitCircle) {
     EXPECT_FLOAT_EQ(Input::axis("HeliHorizontal"), 0.25f);
 }
 
+TEST(Joystick, TouchDeflectsFromTheCentreOfItsRectangle) {
+    World world;
+    auto& stick = createObject("Pad").addComponent<Joystick>();
+    stick.rect = {100, 50, 200, 100};  // centre (200, 100), full deflection 50 away
+    struct Case {
+        vec2 touch, axes;
+        bool inside;
+    };
+    for (Case k : {Case{{200, 100}, {0, 0}, true}, Case{{225, 100}, {0.5f, 0}, true},
+                   Case{{200, 50}, {0, -1}, true}, Case{{400, 100}, {1, 0}, false}}) {
+        stick.touchAt(k.touch);
+        EXPECT_NEAR(Input::axis("Horizontal"), k.axes.x, 1e-5f);
+        EXPECT_NEAR(Input::axis("Vertical"), k.axes.y, 1e-5f);
+        EXPECT_EQ(stick.contains(k.touch), k.inside);
+    }
+}
+
 TEST(Joystick, HidingAHeldStickReleasesItButLeavesOtherInputAlone) {
     World world;
     auto& turn = createObject("FlyPad").addComponent<Joystick>();
