@@ -180,10 +180,8 @@ void PhysicsSystem::removeCollider(Collider& c, bool destroyed) {
         colliderIndex_.erase(&c);
         // Swap with the last: thousands of colliders go at once when a scene unloads.
         const std::size_t slot = e->slot;
-        if (slot + 1 != colliders_.size()) {
-            colliders_[slot] = std::move(colliders_.back());
-            colliders_[slot]->slot = slot;
-        }
+        std::swap(colliders_[slot], colliders_.back());
+        colliders_[slot]->slot = slot;
         // Events being sent may still point at the entry: it goes after them.
         if (dispatching_) retired_.push_back(std::move(colliders_.back()));
         colliders_.pop_back();
@@ -230,6 +228,7 @@ void PhysicsSystem::place(ColliderEntry& e, BodyEntry* owner) {
     }
     if (owner) owner->triggers.push_back(&e);
     e.object.emplace();
+    e.standalone = true;
     e.object->setCollisionShape(e.btShape.get());
     e.object->setWorldTransform(pose(e.shape.center, e.shape.rotation));
     e.object->setUserPointer(&e);
@@ -265,6 +264,7 @@ void PhysicsSystem::unplace(ColliderEntry& e) {
     if (e.object) {
         removeStandalone(e);
         e.object.reset();
+        e.standalone = false;
     }
     if (BodyEntry* b = e.body) {
         if (std::erase(b->solids, &e)) {
@@ -529,7 +529,7 @@ void PhysicsSystem::syncBefore() {
             }
             e->lastParent = parent;
         }
-        if (e->object) syncStandalone(*e);
+        if (e->standalone) syncStandalone(*e);
     }
     for (auto& b : bodies_) {
         if (!b->body || b->compoundDirty) rebuildCompound(*b);

@@ -32,25 +32,27 @@ namespace rescue {
 
 struct BodyEntry;
 
+// Fields read every step come first; the collision object, read less often, last.
 struct ColliderEntry {
     Collider* collider = nullptr;
-    unsigned long long seq = 0;  // registration order, the tie-break of object order
-    std::size_t slot = 0;        // index in the system's list
-    BodyEntry* body = nullptr;   // owning body, or null for a static collider
-    bool trigger = false;        // as placed
-    WorldShape shape;            // as placed (world pose at the last sync)
-    std::unique_ptr<btCollisionShape> btShape;
-    // Own collision object (static or trigger), kept in the entry to spare a lookup per pair.
-    std::optional<btCollisionObject> object;
-    Bounds fatBounds;             // what the broadphase holds for `object`
+    BodyEntry* body = nullptr;  // owning body, or null for a static collider
+    bool placed = false;
+    bool trigger = false;         // as placed
+    bool standalone = false;      // has its own collision object
     bool transformStale = false;  // `object` lags `shape`: written when Bullet needs it
     Transform* lastParent = nullptr;
+    unsigned long long shapeStamp = 0;  // step for which `shape` is current
+    WorldShape shape;                   // as placed (world pose at the last sync)
+    Bounds fatBounds;                   // what the broadphase holds for `object`
+    unsigned long long seq = 0;         // registration order, the tie-break of object order
+    unsigned long long order = 0, orderVersion = ~0ull;  // object order, as of that version
+    std::size_t slot = 0;                                // index in the system's list
     // A solid of a body: its pose in the body's frame, as given to the compound.
     vec3 relPosition{0};
     quat relRotation{1, 0, 0, 0};
-    unsigned long long shapeStamp = 0;                   // step for which `shape` is current
-    unsigned long long order = 0, orderVersion = ~0ull;  // object order, as of that version
-    bool placed = false;
+    std::unique_ptr<btCollisionShape> btShape;
+    // Own collision object (static or trigger), kept in the entry to spare a lookup per pair.
+    std::optional<btCollisionObject> object;
 };
 
 struct BodyEntry {

@@ -123,7 +123,7 @@ bool invokeCall(World& world, const CallTarget& call, const Json& args, std::str
                            " as argument " + std::to_string(i + 1) + ", given " +
                            valueText(list[i], true),
                    false;
-    world.guard(c, call.method.c_str(), [&] { m->call(*c, converted); });
+    world.guard(c, call.method.c_str(), [&] { invokeMethod(*c, call.method, converted); });
     return true;
 }
 

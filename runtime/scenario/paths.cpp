@@ -1,14 +1,11 @@
+// Parsing value paths and object selectors.
 #include "runtime/scenario/paths.h"
 
 #include <algorithm>
 #include <array>
 #include <charconv>
-#include <cmath>
-#include <cstdio>
 
-#include "platform/storage.h"
 #include "runtime/scenario/path_detail.h"
-#include "runtime/world.h"
 
 namespace rescue {
 
