@@ -176,13 +176,12 @@ int checkScenes(const std::vector<std::string>& files, std::ostream& out) {
             list.insert(list.end(), found.begin(), found.end());
         }
     }
-    std::size_t problems = 0;
-    for (const std::string& file : list) {
-        for (const std::string& line : checkSceneFile(file)) {
-            out << line << '\n';
-            ++problems;
-        }
-    }
+    // A template's problems show in every scene that uses it: each line is printed once.
+    std::unordered_set<std::string> printed;
+    for (const std::string& file : list)
+        for (const std::string& line : checkSceneFile(file))
+            if (printed.insert(line).second) out << line << '\n';
+    const std::size_t problems = printed.size();
     out << list.size() << " files checked, " << problems << " problems\n";
     return problems > 0 ? 1 : 0;
 }

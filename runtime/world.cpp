@@ -255,6 +255,7 @@ void World::HookList::callAll() const {
 
 void World::rebuildOrder() {
     orderDirty_ = false;
+    ++orderVersion_;
     updates_.clear();
     fixedUpdates_.clear();
     lateUpdates_.clear();

@@ -76,7 +76,9 @@ void GameController::InitializeLevel() {
 
 void GameController::SpawnPlayers() {
     if (Players.empty()) return;
-    if (currentPlayer > Players.count()) {
+    // A vehicle number below 1 is refused like one above the list: a start cut short by an
+    // index error would leave the level without objectives or countdown.
+    if (currentPlayer < 1 || currentPlayer > Players.count()) {
         Log::error("Player->", currentPlayer, " has not been assigned in the inspector !");
         return;
     }
@@ -112,7 +114,7 @@ void GameController::ActivateLevel() {
     Level_Data& data = level();
     data.LevelObject->setActive(true);
     GameManager::Instance().Objectives = data.Objectives.count();
-    LevelTime = static_cast<float>(data.Minutes * 60 + data.Seconds);
+    LevelTime = data.levelTime();
 }
 
 void GameController::ActivateFinishPoint() {
@@ -148,7 +150,8 @@ void GameController::SetPlayerPosition(Ref<GameObject> Player, Ref<Transform> Po
 }
 
 void GameController::SwitchPlayer(int PlayerIndex, bool isActive) {
-    if (PlayerIndex > Players.count() - 1) {
+    // A negative index is refused too, before the current vehicle is hidden.
+    if (PlayerIndex < 0 || PlayerIndex > Players.count() - 1) {
         Log::error("Player at index-> ", PlayerIndex, " does not exist !");
         return;
     }
@@ -273,7 +276,7 @@ void checkScene(const Component& c, SceneCheckReport& report) {
             report.problem(at + ".PrimaryPlayer.PlayerIndex", "is not an index of Players");
         if (!data.PrimaryPlayer.SpawnPoint)
             report.problem(at + ".PrimaryPlayer.SpawnPoint", "not set");
-        if ((data.isTimeBased || data.GiveReward) && data.Minutes * 60 + data.Seconds <= 0)
+        if ((data.isTimeBased || data.GiveReward) && data.levelTime() <= 0)
             report.problem(at, "a countdown or reward rating needs a level time above 0");
         const int entries = data.RewardLevels.empty() ? 0 : data.RewardLevels[0].RewardInfo.count();
         for (int b = 0; b < data.RewardLevels.count(); ++b)

@@ -16,6 +16,12 @@
 namespace rescue {
 
 namespace {
+// Truncation toward zero of a value that may lie outside int (a huge or broken level time).
+int truncated(float v) {
+    if (!std::isfinite(v)) return 0;
+    return static_cast<int>(std::clamp(v, -2.0e9f, 2.0e9f));
+}
+
 void loadScene(Scenes scene) {
     const std::string name = sceneName(scene);
     if (name.empty()) {
@@ -37,7 +43,7 @@ void GameController::GameTimer() {
     if (TimerPaused) return;
     GameManager& session = GameManager::Instance();
     if (LevelTime >= 0 && !session.lost() && session.Objectives > 0) LevelTime -= 1;
-    const int t = static_cast<int>(LevelTime);
+    const int t = truncated(LevelTime);
     minutes = t / 60;
     seconds = t % 60;
     char text[32];
@@ -98,12 +104,9 @@ void GameController::SetGameOverReason(int reasonIndex) {
 }
 
 int GameController::percentTimeLeft() {
-    const Level_Data& data = level();
-    const float total = static_cast<float>(data.Minutes * 60 + data.Seconds);
+    const float total = level().levelTime();
     if (total == 0) return 0;  // a level whose time is 0 rates 0 %
-    const float percent = LevelTime / total * 100.0f;
-    if (!std::isfinite(percent)) return 0;
-    return static_cast<int>(std::clamp(percent, -1e9f, 1e9f));
+    return truncated(LevelTime / total * 100.0f);
 }
 
 int GameController::CalculateRewardAmount(int index) {

@@ -110,6 +110,12 @@ struct Level_Data {
     List<Animalspos> animalsspawnpoint;
     List<Firepos> firespawnpoint;
     List<Animalslast> animallastspawnpoint;
+
+    // Minutes × 60 + Seconds, in seconds; worked out wide so that no scene value overflows it.
+    float levelTime() const {
+        return static_cast<float>(static_cast<long long>(Minutes) * 60 + Seconds);
+    }
+
     static void reflect(Fields<Level_Data>& f);
 };
 

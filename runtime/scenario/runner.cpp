@@ -54,6 +54,19 @@ class Runner {
         : scenario_(scenario), world_(world), out_(out) {}
 
     ScenarioResult run() {
+        try {
+            runFrames();
+        } catch (const std::exception& e) {
+            // Something outside every guard threw: the run cannot go on, but it still reports.
+            failAt(world_.realTime(), std::string("the run stopped: ") + e.what());
+        }
+        world_.beforeFrame = nullptr;
+        out_ << result_.passed << " passed, " << result_.failed << " failed\n";
+        return result_;
+    }
+
+  private:
+    void runFrames() {
         setUp();
         const long long last = lastFrame(scenario_);
         std::vector<const ScenarioStep*> pending;
@@ -78,11 +91,8 @@ class Runner {
         // The game quit: what is left to check is checked on its final state.
         for (; next < pending.size(); ++next)
             if (isCheck(pending[next]->action)) apply(*pending[next]);
-        out_ << result_.passed << " passed, " << result_.failed << " failed\n";
-        return result_;
     }
 
-  private:
     long long due(const ScenarioStep& step) const {
         return dueFrame(step, scenario_.settings.frameTime);
     }

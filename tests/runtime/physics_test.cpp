@@ -238,20 +238,23 @@ TEST_F(PhysicsTest, TriggerCallbacksReachTheBodysObjectAndSurviveErrors) {
 }
 
 TEST_F(PhysicsTest, EventsComeInObjectOrder) {
+    mover(vec3(0));
+    volume();
+    steps(1);  // events put the objects in order; objects made later must find their place
+    take();
     // B is made after A but comes first in object order, under an earlier root.
     GameObject& holder = object("Holder", vec3(0));
     GameObject& a = object("A", vec3(0));
     GameObject& b = object("B", vec3(0), &holder.transform());
-    for (GameObject* o : {&b, &a}) {
+    for (GameObject* o : {&a, &b}) {
         box(*o, vec3(1), true);
         o->addComponent<PhysicsProbe>();
     }
-    GameObject& m = mover(vec3(0));
-    (void)m;
     steps(1);
-    // Object order: Holder, B (its child), A, Mover.
-    EXPECT_EQ(take(), (std::vector<std::string>{"1 B enter Mover", "1 Mover enter B",
-                                                "1 A enter Mover", "1 Mover enter A"}));
+    // Object order: Mover, Volume, Holder, B (its child), A. Enters come before stays.
+    EXPECT_EQ(take(), (std::vector<std::string>{"2 Mover enter B", "2 B enter Mover",
+                                                "2 Mover enter A", "2 A enter Mover",
+                                                "2 Mover stay Volume", "2 Volume stay Mover"}));
 }
 
 TEST_F(PhysicsTest, HoverSetHoldsHeightWhileTheBodySlides) {
@@ -492,6 +495,20 @@ TEST_F(PhysicsTest, JointHoldsToAPointOrToItsConnectedBody) {
     destroy(joint);
     steps(50);
     EXPECT_LT(link.transform().position().y, held.y - 4);
+}
+
+TEST_F(PhysicsTest, SceneLoadsDropOverlapsWithoutExits) {
+    world.sceneOverrides["Yard"] = Json::parse(R"({"objects": [
+        {"name": "Zone", "components": [{"type": "BoxCollider", "fields": {"isTrigger": true}},
+                                        {"type": "PhysicsProbe"}]},
+        {"name": "Crate", "components": [{"type": "BoxCollider"}, {"type": "RigidBody"},
+                                         {"type": "PhysicsProbe"}]}]})");
+    ASSERT_TRUE(world.loadNow("Yard"));
+    steps(2);
+    EXPECT_EQ(take().size(), 4u);        // enter, then stay, on both sides
+    ASSERT_TRUE(world.loadNow("Yard"));  // the old pair goes silently; the new one enters
+    steps(1);
+    EXPECT_EQ(take(), (std::vector<std::string>{"3 Zone enter Crate", "3 Crate enter Zone"}));
 }
 
 // Everything moving at once: bodies falling on a floor, onto each other and through a trigger.

@@ -405,5 +405,29 @@ TEST_F(SceneTest, CopiesRemapReferencesIntoTheCopiedTree) {
     EXPECT_EQ(after.getComponent<LoaderProbe>()->anchor, &after.transform().child(0));
 }
 
+TEST_F(SceneTest, PathsCountRepeatedNamesFromZeroAndValuesPrintAsLogText) {
+    load("templates");
+    EXPECT_EQ(objectPath(object("proto")), "/Proto");
+    EXPECT_EQ(objectPath(object("copy").transform().child(0).gameObject()), "/Proto[1]/Part");
+    EXPECT_EQ(objectPath(object("c2").transform().child(0).gameObject()), "/Shelf/Spare/Lid");
+    EXPECT_EQ(EncodeContext().reference(&object("c1"), nullptr), Json("/Shelf/Crate"));
+
+    struct Case {
+        Json value;
+        const char* text;
+    };
+    const Case cases[] = {
+        {3, "3"},
+        {Json(0.1f), "0.1"},
+        {2.50, "2.5"},
+        {true, "True"},
+        {"Fire", "Fire"},
+        {nullptr, "null"},
+        {Json::array({1, 2.26, 3}), "(1.0, 2.3, 3.0)"},
+        {Json::array({"a", 1}), "[a, 1]"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(describeJson(c.value), c.text) << c.value.dump();
+}
+
 }  // namespace
 }  // namespace rescue

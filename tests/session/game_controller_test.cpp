@@ -63,7 +63,8 @@ TEST_F(LevelStartTest, SelectionScreensChooseTheVehicle) {
         int sessionStatus, chosen;
         const char* expectActive;  // nullptr: every vehicle stays hidden
     };
-    const Case cases[] = {{1, 3, "third"}, {1, 2, "heli"}, {0, 3, "tanker"}, {1, 4, nullptr}};
+    const Case cases[] = {
+        {1, 3, "third"}, {1, 2, "heli"}, {0, 3, "tanker"}, {1, 4, nullptr}, {1, 0, nullptr}};
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message()
                      << "SessionStatus " << c.sessionStatus << " vehicle " << c.chosen);
@@ -79,8 +80,10 @@ TEST_F(LevelStartTest, SelectionScreensChooseTheVehicle) {
                 EXPECT_EQ(object(v).transform().position(), vec3(10, 0, 5));
             }
         }
-        EXPECT_EQ(logged(log, "[error] Player->4 has not been assigned in the inspector !"),
+        EXPECT_EQ(logged(log, "[error] Player->" + std::to_string(c.chosen) +
+                                  " has not been assigned in the inspector !"),
                   c.expectActive == nullptr);
+        EXPECT_EQ(session().Objectives, 1) << "the start goes on without a vehicle";
     }
 }
 
@@ -94,9 +97,13 @@ TEST_F(LevelStartTest, LevelWithoutCountdownHidesTimerAndNeverTicks) {
 
 TEST_F(LevelStartTest, SwitchPlayerKeepsOrHidesThePreviousVehicle) {
     startLevel();
-    session().SwitchPlayer(3, true);
-    EXPECT_TRUE(logged(newLog(), "[error] Player at index-> 3 does not exist !"));
-    EXPECT_TRUE(active("tanker"));
+    for (int index : {3, -1}) {
+        session().SwitchPlayer(index, true);
+        EXPECT_TRUE(logged(
+            newLog(), "[error] Player at index-> " + std::to_string(index) + " does not exist !"));
+        EXPECT_TRUE(active("tanker")) << index;
+        EXPECT_EQ(object("tankerControls").getComponent<ControlGroup>()->alpha, 1) << index;
+    }
 
     session().SwitchPlayer(1, false);  // previous vehicle stays shown
     EXPECT_TRUE(active("tanker"));
@@ -160,12 +167,15 @@ TEST_F(LevelStartTest, SceneCheckNamesWhatTheControllerNeeds) {
     gc().Levels[1].RewardLevels.push_back(Reward_Data{});
     gc().Levels[1].RewardLevels.push_back(Reward_Data{0, 10, {Reward_Info{}}});
     gc().Levels[2].Objectives.clear();
+    // A countdown of 0 s would show "00:-1" and never run out: the check is where it is caught.
+    gc().Levels[2].isTimeBased = true;
     EXPECT_EQ(
         run(),
         (std::vector<std::string>{
             "Game_Elements.Timer: not set",
             "Levels[1].RewardLevels[1].RewardInfo: every band must list the same reward entries",
-            "Levels[2].Objectives: no objectives"}));
+            "Levels[2].Objectives: no objectives",
+            "Levels[2]: a countdown or reward rating needs a level time above 0"}));
 }
 
 }  // namespace

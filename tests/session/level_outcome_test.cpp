@@ -1,4 +1,6 @@
 // Objective reports, the countdown, rewards, the outcome routine and the panel buttons.
+#include <limits>
+
 #include "platform/audio.h"
 #include "platform/physics.h"
 #include "platform/scene.h"
@@ -90,7 +92,9 @@ TEST_F(LevelOutcomeTest, RewardRatingByTimeLeft) {
     gc().level().Minutes = 0;
     gc().level().Seconds = 0;
     gc().LevelTime = 0;
-    EXPECT_EQ(gc().percentTimeLeft(), 0);  // a level whose time is 0 rates 0 %
+    EXPECT_EQ(gc().percentTimeLeft(), 0);                    // a level whose time is 0 rates 0 %
+    gc().level().Minutes = std::numeric_limits<int>::max();  // no overflow on the way
+    EXPECT_EQ(gc().percentTimeLeft(), 0);
 
     gc().level().RewardLevels.clear();
     gc().GiveRewards();
@@ -123,7 +127,7 @@ TEST_F(LevelOutcomeTest, CountdownLosesWithReasonAndSecondLossIsIgnored) {
     EXPECT_EQ(newLog(), Lines{"[warning] Game loose being called multiple times !"});
     runFor(2);
     EXPECT_EQ(Time::timeScale(), 0);
-    EXPECT_EQ(gc().LevelTime, 0);  // the outcome stopped the countdown
+    EXPECT_FALSE(gc().isScheduled("GameTimer"));  // the outcome stopped the countdown
 }
 
 TEST_F(LevelOutcomeTest, LossAfterLastObjectiveRunsTheWinBranchThenShowsFailure) {

@@ -129,12 +129,24 @@ TEST_F(SaveLoadTest, UnreadableFileIsKeptAsideThenResets) {
 TEST_F(SaveLoadTest, InterruptedSaveLeavesTheOldFileWhole) {
     saveRecord(false, 6, 2);
     const std::string old = fileText();
-    // A save that wrote its temporary file and never renamed it.
-    writeFile(savePath() + ".tmp", "{\n    \"RemoveAds\": false,\n    \"Lev");
+    // A save that wrote and flushed its temporary file, then stopped before the rename.
+    SaveData::Instance() = SaveData(false, 7, 2);
+    Storage::simulateCrashBeforeRename(true);
+    SaveLoad::SaveProgress();
+    Storage::simulateCrashBeforeRename(false);
+    const Lines log = newLog();
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_EQ(log[0].rfind("[error] Could not save progress to " + savePath() + ": ", 0), 0u)
+        << log[0];
+    EXPECT_TRUE(Storage::exists(savePath() + ".tmp"));
+    EXPECT_EQ(fileText(), old);
+    EXPECT_EQ(SaveData::Instance().hashOfSaveData, "");  // the record stays as it was
+
+    // The next run loads the old file, whole, and pays no heed to the temporary one.
+    SaveData::Instance() = SaveData();
     SaveLoad::LoadProgress();
     EXPECT_EQ(newLog(), Lines{"[info] Game Load Successful --> " + savePath()});
     EXPECT_EQ(SaveData::Instance().Level, 6);
-    EXPECT_EQ(fileText(), old);
     // The next save replaces the file whole and leaves no temporary file behind.
     SaveData::Instance().Level = 7;
     SaveLoad::SaveProgress();
