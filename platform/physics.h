@@ -110,6 +110,13 @@ class RigidBody : public Component {
 
 // Base of every collider. `enabled` is the component's own flag (setEnabled). A collider with no
 // rigid body on its object or above it is static. Triggers report overlaps instead of colliding.
+//
+// Trigger callbacks (onTriggerEnter/Stay/Exit) go, at each physics step, to the enabled
+// components of both colliders' objects and of their bodies' objects, for pairs where at least
+// one side has a rigid body: enters, then stays, then exits, each in object order. A collider
+// disabled or hidden leaves at the next step; a destroyed one at once (its partners hear of it
+// while it still exists). A scene load drops the old scene's overlaps without callbacks.
+// onCollisionEnter comes once when two solid colliders start touching and one has a dynamic body.
 class Collider : public Component {
   public:
     bool isTrigger = false;

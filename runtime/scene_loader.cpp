@@ -140,7 +140,7 @@ class Builder;
 class BuildContext : public DecodeContext {
   public:
     explicit BuildContext(Builder& b) : builder_(b) {}
-    void reference(const Json& spec, std::function<std::string(GameObject&)> assign) override;
+    void reference(const Json& value, std::function<std::string(GameObject&)> assign) override;
     void report(const std::string& path, const std::string& message) override;
 
   private:
@@ -502,11 +502,11 @@ class Builder {
     std::vector<std::string> templates_;  // template files under construction
 };
 
-void BuildContext::reference(const Json& spec, std::function<std::string(GameObject&)> assign) {
+void BuildContext::reference(const Json& value, std::function<std::string(GameObject&)> assign) {
     Pending p{{}, {}, std::move(assign), builder_.at, path()};
-    const auto ref = spec.is_object() ? spec.find("ref") : spec.end();
-    if (ref == spec.end())
-        p.error = "expected a reference {\"ref\": id}, got " + detail::jsonKind(spec);
+    const auto ref = value.is_object() ? value.find("ref") : value.end();
+    if (ref == value.end())
+        p.error = "expected a reference {\"ref\": id}, got " + detail::jsonKind(value);
     else if (!ref->is_string())
         p.error = "expected an id text in \"ref\", got " + detail::jsonKind(*ref);
     else

@@ -53,8 +53,7 @@ World::World(WorldSettings settings) : settings_(std::move(settings)), random_(s
 }
 
 World::~World() {
-    const std::vector<Transform*> roots = roots_;
-    for (Transform* r : roots) destroy(r->gameObject());
+    destroyRoots(true);
     for (auto& slot : routines_)
         if (slot->handle) slot->handle.destroy();
     routines_.clear();
@@ -187,6 +186,17 @@ void World::destroy(GameObject& object) {
     if (object.destroyed()) return;
     destroyTree(object);
     detach(object);
+    orderDirty_ = true;
+}
+
+void World::destroyRoots(bool keptToo) {
+    // Detaching one by one would be quadratic: destroy the trees, then drop them from the roots.
+    const std::vector<Transform*> roots = roots_;
+    for (Transform* r : roots) {
+        GameObject& o = r->gameObject();
+        if (!o.destroyed() && (keptToo || !o.kept_)) destroyTree(o);
+    }
+    std::erase_if(roots_, [](Transform* t) { return t->gameObject().destroyed(); });
     orderDirty_ = true;
 }
 
@@ -637,9 +647,7 @@ bool World::loadNow(std::string_view name) {
     }
     const Json sceneCopy = *scene;  // the override map may change while objects are built
     for (auto& system : systems_) system->sceneUnloading();
-    const std::vector<Transform*> roots = roots_;
-    for (Transform* r : roots)
-        if (!r->gameObject().kept_) destroy(r->gameObject());
+    destroyRoots(false);
     activeScene_ = std::string(name);
     const bool inline_ = sceneOverrides.count(name) > 0;
     const std::string file = inline_ ? "scene " + activeScene_

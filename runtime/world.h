@@ -185,6 +185,7 @@ class World {
     void runRoutines();
     void endOfFrame();
     void detach(GameObject& o);
+    void destroyRoots(bool keptToo);
     void stopRoutinesOf(const GameObject& o);
 
     WorldSettings settings_;

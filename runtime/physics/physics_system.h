@@ -6,8 +6,11 @@
 //   - a collider with no rigid body above it: its own static collision object;
 //   - a solid collider of a rigid body: a child of the body's compound shape;
 //   - a trigger collider of a rigid body: its own collision object that follows the body.
-// Trigger overlaps come from Bullet's broadphase pairs (only pairs with a trigger on one side and a
-// body on one side are ever made, by collision groups) and an exact test of the two shapes.
+// Colliders' own objects sit in the broadphase only (not in Bullet's object list), so Bullet's
+// per-step passes see just the bodies; their poses are written lazily, when a contact or a ray
+// needs them. Trigger overlaps come from Bullet's broadphase pairs (collision groups never pair
+// two static colliders) and an exact test of the two shapes. A collider's owner is looked up
+// again when a body comes or goes, or when the collider's own parent or trigger flag changes.
 #include <btBulletCollisionCommon.h>
 
 #include <memory>

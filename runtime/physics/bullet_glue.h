@@ -1,0 +1,35 @@
+#pragma once
+// Small pieces shared by the physics sources: collision groups, what a Bullet object's user
+// pointer holds, and conversions between glm and Bullet.
+#include <btBulletCollisionCommon.h>
+
+#include "platform/math.h"
+
+namespace rescue::physics {
+
+// Collision groups: a pair is only ever made when one side is a trigger or a body, and never
+// between two static colliders.
+enum Group : int {
+    kStaticSolid = 1,
+    kStaticTrigger = 2,
+    kBodySolid = 4,
+    kBodyTrigger = 8,
+    kAllGroups = 15,
+};
+constexpr int kUserCollider = 1;
+constexpr int kUserBody = 2;
+// A collider's own object may move this far before the broadphase is told.
+constexpr float kFatMargin = 0.3f;
+// Manifold points closer than this are touching.
+constexpr float kContactDistance = 0.005f;
+constexpr float kFarRay = 1e5f;
+
+inline btVector3 toBt(vec3 v) { return {v.x, v.y, v.z}; }
+inline vec3 toGlm(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+inline btQuaternion toBt(quat q) { return {q.x, q.y, q.z, q.w}; }
+inline quat toGlm(const btQuaternion& q) { return quat(q.w(), q.x(), q.y(), q.z()); }
+inline btTransform pose(vec3 p, quat q) { return btTransform(toBt(q), toBt(p)); }
+
+inline bool isTriggerObject(const btCollisionObject* o) { return !o->hasContactResponse(); }
+
+}  // namespace rescue::physics

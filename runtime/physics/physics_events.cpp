@@ -1,0 +1,378 @@
+#include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/log.h"
+#include "runtime/physics/bullet_glue.h"
+#include "runtime/physics/physics_system.h"
+
+namespace rescue {
+
+using namespace physics;
+
+namespace {
+
+bool lessBySeq(const PhysicsSystem::Pair& x, const PhysicsSystem::Pair& y) {
+    if (x.a->seq != y.a->seq) return x.a->seq < y.a->seq;
+    return x.b->seq < y.b->seq;
+}
+
+}  // namespace
+
+// --- the step -----------------------------------------------------------------------------
+
+void PhysicsSystem::fixedStep(float dt) {
+    unloading_ = false;
+    ++stepCount_;
+    syncBefore();
+    for (auto& b : bodies_) {
+        const Transform& t = b->rigidBody->transform();
+        b->stepStartPosition = t.position();
+        b->stepStartRotation = t.rotation();
+        b->stepStartVelocity = b->body ? toGlm(b->body->getLinearVelocity()) : vec3(0);
+    }
+    dynamics_->stepSimulation(dt, 0);
+    syncAfter();
+
+    std::vector<Pair> triggers;
+    detectTriggers(triggers);
+    std::vector<Pair> contacts;
+    std::vector<std::vector<ContactPoint>> points;
+    detectContacts(contacts, points);
+
+    dispatching_ = true;
+    sendTriggerEvents(triggers);
+    sendContactEvents(contacts, points);
+    dispatching_ = false;
+    retired_.clear();
+}
+
+const WorldShape& PhysicsSystem::currentShape(ColliderEntry& e) {
+    if (e.shapeStamp != stepCount_) {
+        e.shape = worldShape(*e.collider);
+        e.shapeStamp = stepCount_;
+    }
+    return e.shape;
+}
+
+PhysicsSystem::Pair PhysicsSystem::ordered(ColliderEntry* a, ColliderEntry* b) {
+    return a->seq < b->seq ? Pair{a, b} : Pair{b, a};
+}
+
+void PhysicsSystem::detectTriggers(std::vector<Pair>& out) {
+    btBroadphasePairArray& pairs =
+        broadphase_->getOverlappingPairCache()->getOverlappingPairArray();
+    auto side = [](const btCollisionObject* o,
+                   ColliderEntry*& single) -> const std::vector<ColliderEntry*>* {
+        if (o->getUserIndex() == kUserCollider) {
+            single = static_cast<ColliderEntry*>(o->getUserPointer());
+            return nullptr;
+        }
+        single = nullptr;
+        return &static_cast<BodyEntry*>(o->getUserPointer())->solids;
+    };
+    for (int i = 0; i < pairs.size(); ++i) {
+        const auto* o0 = static_cast<const btCollisionObject*>(pairs[i].m_pProxy0->m_clientObject);
+        const auto* o1 = static_cast<const btCollisionObject*>(pairs[i].m_pProxy1->m_clientObject);
+        if (!isTriggerObject(o0) && !isTriggerObject(o1)) continue;
+        ColliderEntry* single0;
+        ColliderEntry* single1;
+        const std::vector<ColliderEntry*>* list0 = side(o0, single0);
+        const std::vector<ColliderEntry*>* list1 = side(o1, single1);
+        const std::size_t n0 = list0 ? list0->size() : 1, n1 = list1 ? list1->size() : 1;
+        for (std::size_t x = 0; x < n0; ++x) {
+            ColliderEntry* a = list0 ? (*list0)[x] : single0;
+            for (std::size_t y = 0; y < n1; ++y) {
+                ColliderEntry* b = list1 ? (*list1)[y] : single1;
+                if (!a->trigger && !b->trigger) continue;
+                if (!a->body && !b->body) continue;
+                if (a->body && a->body == b->body) continue;
+                if (shapesOverlap(currentShape(*a), currentShape(*b))) out.push_back(ordered(a, b));
+            }
+        }
+    }
+    std::sort(out.begin(), out.end(), lessBySeq);
+    out.erase(std::unique(out.begin(), out.end()), out.end());
+}
+
+void PhysicsSystem::detectContacts(std::vector<Pair>& out,
+                                   std::vector<std::vector<ContactPoint>>& points) {
+    auto colliderOf = [](const btCollisionObject* o, int child) -> ColliderEntry* {
+        if (o->getUserIndex() == kUserCollider)
+            return static_cast<ColliderEntry*>(o->getUserPointer());
+        auto* b = static_cast<BodyEntry*>(o->getUserPointer());
+        if (b->solids.empty()) return nullptr;
+        return b->solids[child >= 0 && child < static_cast<int>(b->solids.size()) ? child : 0];
+    };
+    std::vector<std::pair<Pair, ContactPoint>> found;
+    const int manifolds = dispatcher_->getNumManifolds();
+    for (int i = 0; i < manifolds; ++i) {
+        btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
+        const btCollisionObject* o0 = m->getBody0();
+        const btCollisionObject* o1 = m->getBody1();
+        for (int p = 0; p < m->getNumContacts(); ++p) {
+            const btManifoldPoint& pt = m->getContactPoint(p);
+            if (pt.getDistance() > kContactDistance) continue;
+            ColliderEntry* a = colliderOf(o0, pt.m_index0);
+            ColliderEntry* b = colliderOf(o1, pt.m_index1);
+            if (!a || !b || a == b) continue;
+            // Contacts count when a dynamic body takes part.
+            const bool dynamicA = a->body && !a->body->kinematic,
+                       dynamicB = b->body && !b->body->kinematic;
+            if (!dynamicA && !dynamicB) continue;
+            // Normal as seen by the pair's first collider: from the other towards it.
+            ContactPoint cp{
+                (toGlm(pt.getPositionWorldOnA()) + toGlm(pt.getPositionWorldOnB())) * 0.5f,
+                toGlm(pt.m_normalWorldOnB), pt.getDistance()};
+            const Pair key = ordered(a, b);
+            if (key.a != a) cp.normal = -cp.normal;
+            found.emplace_back(key, cp);
+        }
+    }
+    std::stable_sort(found.begin(), found.end(),
+                     [](const auto& x, const auto& y) { return lessBySeq(x.first, y.first); });
+    for (auto& [pair, cp] : found) {
+        if (out.empty() || !(out.back() == pair)) {
+            out.push_back(pair);
+            points.emplace_back();
+        }
+        points.back().push_back(cp);
+    }
+}
+
+// --- callbacks ----------------------------------------------------------------------------
+
+unsigned long long PhysicsSystem::objectOrder(const GameObject& o) {
+    if (orderVersion_ != world_.orderVersion()) {
+        orderVersion_ = world_.orderVersion();
+        order_.clear();
+        unsigned long long index = 0;
+        world_.visitObjects(true, [&](GameObject& visited) {
+            order_[&visited] = index++;
+            return false;
+        });
+    }
+    auto it = order_.find(&o);
+    // Objects made since the order was last built come after all others.
+    return it != order_.end() ? it->second : (1ull << 40) + o.serial();
+}
+
+unsigned long long PhysicsSystem::orderKey(ColliderEntry& e) {
+    if (e.orderVersion != world_.orderVersion() || e.order >= (1ull << 40)) {
+        e.order = objectOrder(e.collider->gameObject());
+        e.orderVersion = world_.orderVersion();
+    }
+    return e.order;
+}
+
+void PhysicsSystem::sortPairs(std::vector<Pair>& pairs) {
+    struct Keyed {
+        unsigned long long first, second, seqFirst, seqSecond;
+        Pair pair;
+    };
+    std::vector<Keyed> keyed;
+    keyed.reserve(pairs.size());
+    for (const Pair& p : pairs) {
+        unsigned long long ka = orderKey(*p.a), kb = orderKey(*p.b);
+        Pair q = p;
+        if (kb < ka || (kb == ka && p.b->seq < p.a->seq)) {
+            std::swap(ka, kb);
+            std::swap(q.a, q.b);
+        }
+        keyed.push_back({ka, kb, q.a->seq, q.b->seq, q});
+    }
+    std::sort(keyed.begin(), keyed.end(), [](const Keyed& x, const Keyed& y) {
+        return std::tie(x.first, x.seqFirst, x.second, x.seqSecond) <
+               std::tie(y.first, y.seqFirst, y.second, y.seqSecond);
+    });
+    for (std::size_t i = 0; i < pairs.size(); ++i) pairs[i] = keyed[i].pair;
+}
+
+void PhysicsSystem::sendTriggerEvents(std::vector<Pair>& current) {
+    std::vector<Pair> enters, stays, exits;
+    std::set_difference(current.begin(), current.end(), triggerPairs_.begin(), triggerPairs_.end(),
+                        std::back_inserter(enters), lessBySeq);
+    std::set_intersection(current.begin(), current.end(), triggerPairs_.begin(),
+                          triggerPairs_.end(), std::back_inserter(stays), lessBySeq);
+    std::set_difference(triggerPairs_.begin(), triggerPairs_.end(), current.begin(), current.end(),
+                        std::back_inserter(exits), lessBySeq);
+    triggerPairs_ = std::move(current);
+    if (enters.empty() && stays.empty() && exits.empty() && pendingExits_.empty()) return;
+    sortPairs(enters);
+    sortPairs(stays);
+    sortPairs(exits);
+
+    // Callbacks may disable or destroy any of these colliders: hold references, not entries.
+    struct Ev {
+        Event kind;
+        Ref<Collider> a, b;
+        ColliderEntry* ea = nullptr;  // entries when known; retired ones outlive the sending
+        ColliderEntry* eb = nullptr;
+    };
+    std::vector<Ev> events;
+    events.reserve(enters.size() + stays.size() + exits.size() + pendingExits_.size());
+    for (const Pair& p : enters)
+        events.push_back({Event::Enter, p.a->collider, p.b->collider, p.a, p.b});
+    for (const Pair& p : stays)
+        events.push_back({Event::Stay, p.a->collider, p.b->collider, p.a, p.b});
+    // Exits of pairs that ended and of colliders switched off, together in object order.
+    std::vector<Ev> exitEvents;
+    for (const Pair& p : exits)
+        exitEvents.push_back({Event::Exit, p.a->collider, p.b->collider, p.a, p.b});
+    for (PendingExit& p : pendingExits_) exitEvents.push_back({Event::Exit, p.a, p.b});
+    pendingExits_.clear();
+    std::vector<std::pair<std::pair<unsigned long long, unsigned long long>, std::size_t>>
+        exitOrder;
+    for (std::size_t i = 0; i < exitEvents.size(); ++i) {
+        Collider* a = exitEvents[i].a.tryGet();
+        Collider* b = exitEvents[i].b.tryGet();
+        if (!a || !b) continue;
+        unsigned long long ka = objectOrder(a->gameObject()), kb = objectOrder(b->gameObject());
+        if (kb < ka) {
+            std::swap(ka, kb);
+            std::swap(exitEvents[i].a, exitEvents[i].b);
+            std::swap(exitEvents[i].ea, exitEvents[i].eb);
+        }
+        exitOrder.push_back({{ka, kb}, i});
+    }
+    std::stable_sort(exitOrder.begin(), exitOrder.end(),
+                     [](const auto& x, const auto& y) { return x.first < y.first; });
+    for (auto& [key, i] : exitOrder) events.push_back(std::move(exitEvents[i]));
+
+    for (const Ev& e : events) deliverTrigger(e.kind, e.a, e.b, nullptr, e.ea, e.eb);
+}
+
+void PhysicsSystem::deliverTrigger(Event kind, const Ref<Collider>& a, const Ref<Collider>& b,
+                                   const Collider* skip, const ColliderEntry* ea,
+                                   const ColliderEntry* eb) {
+    auto live = [&](const Ref<Collider>& c) {
+        // Enter and stay need both colliders still on; an exit goes out either way.
+        return c && (kind == Event::Exit || c->isActiveAndEnabled());
+    };
+    auto send = [&](const Ref<Collider>& self, const Ref<Collider>& other,
+                    const ColliderEntry* hint) {
+        if (!live(self) || !live(other) || self.tryGet() == skip) return;
+        Collider& s = *self;
+        GameObject* objects[2] = {&s.gameObject(), bodyObjectOf(s, hint)};
+        if (objects[1] == objects[0]) objects[1] = nullptr;
+        for (GameObject* o : objects) {
+            if (!o || !o->activeInHierarchy()) continue;
+            // Components are only appended during a frame and removed at its end, so indices hold.
+            const std::size_t n = o->components().size();
+            for (std::size_t i = 0; i < n; ++i) {
+                if (!live(other)) return;
+                Component* c = o->components()[i].get();
+                if (!c->life()->alive || !c->isActiveAndEnabled()) continue;
+                Collider& with = *other;
+                switch (kind) {
+                    case Event::Enter:
+                        world_.guard(c, "onTriggerEnter", [&] { c->onTriggerEnter(with); });
+                        break;
+                    case Event::Stay:
+                        world_.guard(c, "onTriggerStay", [&] { c->onTriggerStay(with); });
+                        break;
+                    case Event::Exit:
+                        world_.guard(c, "onTriggerExit", [&] { c->onTriggerExit(with); });
+                        break;
+                }
+            }
+        }
+    };
+    send(a, b, ea);
+    send(b, a, eb);
+}
+
+void PhysicsSystem::sendContactEvents(std::vector<Pair>& current,
+                                      std::vector<std::vector<ContactPoint>>& points) {
+    std::vector<std::size_t> fresh;
+    for (std::size_t i = 0; i < current.size(); ++i)
+        if (!std::binary_search(contactPairs_.begin(), contactPairs_.end(), current[i], lessBySeq))
+            fresh.push_back(i);
+    if (fresh.empty()) {
+        contactPairs_ = std::move(current);
+        return;
+    }
+    struct Ev {
+        Ref<Collider> a, b;
+        std::vector<ContactPoint> points;
+        unsigned long long ka, kb;
+    };
+    std::vector<Ev> events;
+    for (std::size_t i : fresh) {
+        const Pair& p = current[i];
+        events.push_back(
+            {p.a->collider, p.b->collider, std::move(points[i]), orderKey(*p.a), orderKey(*p.b)});
+    }
+    contactPairs_ = std::move(current);
+    std::stable_sort(events.begin(), events.end(), [](const Ev& x, const Ev& y) {
+        return std::minmax(x.ka, x.kb) < std::minmax(y.ka, y.kb);
+    });
+    for (const Ev& e : events) {
+        const bool aFirst = e.ka <= e.kb;
+        deliverCollision(aFirst ? e.a : e.b, aFirst ? e.b : e.a, e.points, !aFirst);
+        deliverCollision(aFirst ? e.b : e.a, aFirst ? e.a : e.b, e.points, aFirst);
+    }
+}
+
+void PhysicsSystem::deliverCollision(const Ref<Collider>& self, const Ref<Collider>& other,
+                                     const std::vector<ContactPoint>& pts, bool flip) {
+    if (!self || !other || !self->isActiveAndEnabled() || !other->isActiveAndEnabled()) return;
+    Collider& s = *self;
+    Collision collision;
+    collision.collider = other;
+    collision.rigidbody = other->attachedRigidbody();
+    collision.gameObject = &other->gameObject();
+    auto velocityOf = [this](RigidBody* rb) {
+        BodyEntry* b = rb ? entryOf(*rb) : nullptr;
+        return b ? b->stepStartVelocity : vec3(0);
+    };
+    collision.relativeVelocity =
+        velocityOf(collision.rigidbody.tryGet()) - velocityOf(s.attachedRigidbody());
+    collision.contacts = pts;
+    // Points carry the normal towards the pair's first collider; `flip` when that is not `self`.
+    if (flip)
+        for (ContactPoint& p : collision.contacts) p.normal = -p.normal;
+    GameObject* objects[2] = {&s.gameObject(), bodyObjectOf(s)};
+    if (objects[1] == objects[0]) objects[1] = nullptr;
+    for (GameObject* o : objects) {
+        if (!o || !o->activeInHierarchy()) continue;
+        const std::size_t n = o->components().size();
+        for (std::size_t i = 0; i < n; ++i) {
+            Component* c = o->components()[i].get();
+            if (!c->life()->alive || !c->isActiveAndEnabled()) continue;
+            world_.guard(c, "onCollisionEnter", [&] { c->onCollisionEnter(collision); });
+        }
+    }
+}
+
+GameObject* PhysicsSystem::bodyObjectOf(const Collider& c, const ColliderEntry* hint) const {
+    if (hint && hint->placed && hint->collider == &c)
+        return hint->body ? &hint->body->rigidBody->gameObject() : nullptr;
+    if (ColliderEntry* e = entryOf(c)) return e->body ? &e->body->rigidBody->gameObject() : nullptr;
+    RigidBody* rb = c.attachedRigidbody();
+    return rb ? &rb->gameObject() : nullptr;
+}
+
+void PhysicsSystem::dropPairsOf(ColliderEntry& e) {
+    std::erase_if(triggerPairs_, [&](const Pair& p) {
+        if (p.a != &e && p.b != &e) return false;
+        if (!unloading_) pendingExits_.push_back({p.a->collider, p.b->collider});
+        return true;
+    });
+    std::erase_if(contactPairs_, [&](const Pair& p) { return p.a == &e || p.b == &e; });
+}
+
+void PhysicsSystem::flushDestroyExits(Collider* destroyed) {
+    std::vector<PendingExit> now;
+    std::erase_if(pendingExits_, [&](const PendingExit& p) {
+        if (p.a.tryGet() != destroyed && p.b.tryGet() != destroyed) return false;
+        now.push_back(p);
+        return true;
+    });
+    if (unloading_) return;
+    // The destroyed collider goes at the end of this frame: its partners hear of it now.
+    for (const PendingExit& p : now) deliverTrigger(Event::Exit, p.a, p.b, destroyed);
+}
+
+}  // namespace rescue

@@ -1,0 +1,402 @@
+#include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/log.h"
+#include "runtime/physics/bullet_glue.h"
+#include "runtime/physics/physics_system.h"
+
+namespace rescue {
+
+using namespace physics;
+
+namespace {
+
+Bounds expanded(const Bounds& b, float by) { return {b.min - vec3(by), b.max + vec3(by)}; }
+bool encloses(const Bounds& outer, const Bounds& inner) {
+    return glm::all(glm::lessThanEqual(outer.min, inner.min)) &&
+           glm::all(glm::greaterThanEqual(outer.max, inner.max));
+}
+
+float bulletDamping(float drag, float dt) {
+    // Our drag slows by 1 / (1 + drag dt) each step; Bullet's damping by (1 - d)^dt.
+    if (drag <= 0 || dt <= 0) return 0;
+    return std::clamp(1.0f - std::pow(1.0f + drag * dt, -1.0f / dt), 0.0f, 1.0f);
+}
+
+}  // namespace
+
+// --- placing colliders in Bullet ----------------------------------------------------------
+
+void PhysicsSystem::place(ColliderEntry& e, BodyEntry* owner) {
+    Collider& c = *e.collider;
+    e.shape = worldShape(c);
+    e.trigger = c.isTrigger;
+    e.body = owner;
+    e.lastParent = c.transform().parent();
+    e.btShape = makeBulletShape(e.shape);
+    e.placed = true;
+    if (owner && !e.trigger) {
+        owner->solids.push_back(&e);
+        owner->compoundDirty = true;
+        return;
+    }
+    if (owner) owner->triggers.push_back(&e);
+    e.object.emplace();
+    e.standalone = true;
+    e.object->setCollisionShape(e.btShape.get());
+    e.object->setWorldTransform(pose(e.shape.center, e.shape.rotation));
+    e.object->setUserPointer(&e);
+    e.object->setUserIndex(kUserCollider);
+    e.object->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT |
+                                (e.trigger ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0));
+    // Sleeping static objects are left out of Bullet's per-step box updates.
+    e.object->forceActivationState(ISLAND_SLEEPING);
+    const int group = owner ? kBodyTrigger : (e.trigger ? kStaticTrigger : kStaticSolid);
+    const int mask = owner ? kAllGroups : (kBodySolid | kBodyTrigger);
+    addStandalone(e, group, mask);
+}
+
+// Colliders' own objects live in the broadphase only, not in Bullet's object list: its per-step
+// passes over every object then see just the bodies. Contacts and ray casts reach them through
+// their broadphase proxies all the same.
+void PhysicsSystem::addStandalone(ColliderEntry& e, int group, int mask) {
+    e.fatBounds = expanded(shapeBounds(e.shape), kFatMargin);
+    e.object->setBroadphaseHandle(broadphase_->createProxy(
+        toBt(e.fatBounds.min), toBt(e.fatBounds.max), e.btShape->getShapeType(), &*e.object, group,
+        mask, dispatcher_.get()));
+}
+
+void PhysicsSystem::removeStandalone(ColliderEntry& e) {
+    btBroadphaseProxy* proxy = e.object->getBroadphaseHandle();
+    broadphase_->getOverlappingPairCache()->cleanProxyFromPairs(proxy, dispatcher_.get());
+    broadphase_->destroyProxy(proxy, dispatcher_.get());
+    e.object->setBroadphaseHandle(nullptr);
+}
+
+void PhysicsSystem::unplace(ColliderEntry& e) {
+    if (!e.placed) return;
+    if (e.object) {
+        removeStandalone(e);
+        e.object.reset();
+        e.standalone = false;
+    }
+    if (BodyEntry* b = e.body) {
+        if (std::erase(b->solids, &e)) {
+            if (b->compound) b->compound->removeChildShape(e.btShape.get());
+            b->compoundDirty = true;
+        }
+        std::erase(b->triggers, &e);
+    }
+    e.body = nullptr;
+    e.btShape.reset();
+    e.placed = false;
+}
+
+void PhysicsSystem::addToWorld(BodyEntry& b) {
+    if (b.inWorld) return;
+    // A kinematic body without solids gives Bullet nothing to do: its triggers are objects of
+    // their own, and joints read its pose without it being in the world.
+    if (b.kinematic && b.solids.empty()) return;
+    // A body without solid colliders touches nothing: it stays out of the broadphase pairs.
+    dynamics_->addRigidBody(b.body.get(), kBodySolid, b.solids.empty() ? 0 : kAllGroups);
+    b.inWorld = true;
+}
+
+void PhysicsSystem::removeFromWorld(BodyEntry& b) {
+    if (!b.inWorld) return;
+    dynamics_->removeRigidBody(b.body.get());
+    b.inWorld = false;
+}
+
+void PhysicsSystem::rebuildCompound(BodyEntry& b) {
+    b.compoundDirty = false;
+    std::sort(b.solids.begin(), b.solids.end(),
+              [](const ColliderEntry* x, const ColliderEntry* y) { return x->seq < y->seq; });
+    const Transform& t = b.rigidBody->transform();
+    const vec3 bodyPosition = t.position();
+    const quat bodyRotation = t.rotation();
+    const quat inverse = glm::inverse(bodyRotation);
+    auto compound = std::make_unique<btCompoundShape>(true, static_cast<int>(b.solids.size()));
+    for (ColliderEntry* c : b.solids) {
+        c->shape = worldShape(*c->collider);
+        c->relPosition = inverse * (c->shape.center - bodyPosition);
+        c->relRotation = inverse * c->shape.rotation;
+        compound->addChildShape(pose(c->relPosition, c->relRotation), c->btShape.get());
+    }
+    const bool created = !b.body;
+    if (created) {
+        btRigidBody::btRigidBodyConstructionInfo info(1, nullptr, compound.get());
+        b.body = std::make_unique<btRigidBody>(info);
+        b.body->setUserPointer(&b);
+        b.body->setUserIndex(kUserBody);
+        b.body->forceActivationState(DISABLE_DEACTIVATION);
+        b.body->setFlags(b.body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+        const btTransform p = pose(bodyPosition, bodyRotation);
+        b.body->setWorldTransform(p);
+        b.body->setInterpolationWorldTransform(p);
+        b.lastPosition = bodyPosition;
+        b.lastRotation = bodyRotation;
+    } else {
+        removeFromWorld(b);
+        b.body->setCollisionShape(compound.get());
+    }
+    b.compound = std::move(compound);
+    b.mass = -1;  // the inertia depends on the shape
+    applySettings(b);
+    addToWorld(b);
+    if (created) {
+        // What game code did to the body before it entered the simulation.
+        RigidBody& rb = *b.rigidBody;
+        if (!b.kinematic) {
+            b.body->setLinearVelocity(toBt(rb.pendingVelocity_) * b.body->getLinearFactor());
+            b.body->setAngularVelocity(toBt(rb.pendingAngularVelocity_) *
+                                       b.body->getAngularFactor());
+            b.body->applyCentralForce(toBt(rb.pendingForce_));
+            b.body->applyTorque(toBt(rb.pendingTorque_));
+            b.body->applyTorqueImpulse(toBt(rb.pendingTorqueImpulse_));
+        }
+        rb.pendingVelocity_ = rb.pendingAngularVelocity_ = vec3(0);
+        rb.pendingForce_ = rb.pendingTorque_ = rb.pendingTorqueImpulse_ = vec3(0);
+    }
+}
+
+void PhysicsSystem::applySettings(BodyEntry& b) {
+    RigidBody& rb = *b.rigidBody;
+    btRigidBody& body = *b.body;
+    const float mass = std::max(rb.mass, 1e-4f);
+    if (mass != b.mass || rb.isKinematic != b.kinematic) {
+        const bool kinematicChanged = rb.isKinematic != b.kinematic;
+        // Bullet keeps static, kinematic and dynamic bodies apart: change flags outside the world.
+        if (kinematicChanged) removeFromWorld(b);
+        b.mass = mass;
+        b.kinematic = rb.isKinematic;
+        if (b.kinematic) {
+            body.setCollisionFlags(body.getCollisionFlags() |
+                                   btCollisionObject::CF_KINEMATIC_OBJECT);
+            body.setMassProps(0, btVector3(0, 0, 0));
+            body.setLinearVelocity(btVector3(0, 0, 0));
+            body.setAngularVelocity(btVector3(0, 0, 0));
+        } else {
+            body.setCollisionFlags(body.getCollisionFlags() &
+                                   ~btCollisionObject::CF_KINEMATIC_OBJECT);
+            btVector3 inertia(mass / 6, mass / 6, mass / 6);  // a unit cube when there is no shape
+            if (b.compound && b.compound->getNumChildShapes() > 0)
+                b.compound->calculateLocalInertia(mass, inertia);
+            body.setMassProps(mass, inertia);
+        }
+        body.updateInertiaTensor();
+        if (kinematicChanged) addToWorld(b);
+        b.constraints = -1;  // factors and gravity are set afresh
+    }
+    if (rb.constraints != b.constraints || rb.useGravity != b.gravity) {
+        b.constraints = rb.constraints;
+        b.gravity = rb.useGravity;
+        const int f = rb.constraints;
+        const btVector3 linear(f & Freeze::PositionX ? 0 : 1, f & Freeze::PositionY ? 0 : 1,
+                               f & Freeze::PositionZ ? 0 : 1);
+        const btVector3 angular(f & Freeze::RotationX ? 0 : 1, f & Freeze::RotationY ? 0 : 1,
+                                f & Freeze::RotationZ ? 0 : 1);
+        body.setLinearFactor(linear);
+        body.setAngularFactor(angular);
+        body.setLinearVelocity(body.getLinearVelocity() * linear);
+        body.setAngularVelocity(body.getAngularVelocity() * angular);
+        body.setGravity(rb.useGravity ? toBt(gravity_) : btVector3(0, 0, 0));
+    }
+    if (rb.drag != b.drag || rb.angularDrag != b.angularDrag) {
+        b.drag = rb.drag;
+        b.angularDrag = rb.angularDrag;
+        const float dt = static_cast<float>(world_.settings().fixedStep);
+        body.setDamping(bulletDamping(rb.drag, dt), bulletDamping(rb.angularDrag, dt));
+    }
+}
+
+void PhysicsSystem::syncBodyPose(BodyEntry& b) {
+    const Transform& t = b.rigidBody->transform();
+    const vec3 position = t.position();
+    const quat rotation = t.rotation();
+    btRigidBody& body = *b.body;
+    if (position != b.lastPosition || rotation != b.lastRotation) {
+        const btTransform p = pose(position, rotation);
+        body.setWorldTransform(p);
+        // A kinematic body keeps its previous pose so Bullet derives its motion from the move.
+        if (!b.kinematic) body.setInterpolationWorldTransform(p);
+        b.lastPosition = position;
+        b.lastRotation = rotation;
+        if (b.inWorld) dynamics_->updateSingleAabb(&body);
+    }
+    // Solids that moved or changed size within the body.
+    const quat inverse = glm::inverse(rotation);
+    bool childMoved = false;
+    for (std::size_t i = 0; i < b.solids.size(); ++i) {
+        ColliderEntry& c = *b.solids[i];
+        const WorldShape s = worldShape(*c.collider);
+        if (!s.sameSize(c.shape)) {
+            c.shape = s;
+            c.btShape = makeBulletShape(s);
+            b.compoundDirty = true;
+            continue;
+        }
+        c.shape = s;
+        const vec3 relPosition = inverse * (s.center - position);
+        const quat relRotation = inverse * s.rotation;
+        if (glm::any(glm::greaterThan(glm::abs(relPosition - c.relPosition), vec3(1e-5f))) ||
+            angleBetween(relRotation, c.relRotation) > 1e-3f) {
+            c.relPosition = relPosition;
+            c.relRotation = relRotation;
+            if (!b.compoundDirty)
+                b.compound->updateChildTransform(static_cast<int>(i),
+                                                 pose(relPosition, relRotation), false);
+            childMoved = true;
+        }
+    }
+    if (b.compoundDirty) {
+        rebuildCompound(b);
+    } else if (childMoved) {
+        b.compound->recalculateLocalAabb();
+        if (b.inWorld) dynamics_->updateSingleAabb(&body);
+    }
+}
+
+void PhysicsSystem::refresh(const btCollisionObject* o) {
+    if (o->getUserIndex() != kUserCollider) return;
+    auto* e = static_cast<ColliderEntry*>(o->getUserPointer());
+    if (!e->transformStale) return;
+    e->transformStale = false;
+    e->object->setWorldTransform(pose(e->shape.center, e->shape.rotation));
+}
+
+void PhysicsSystem::moveObject(ColliderEntry& e, const WorldShape& s) {
+    // Only contacts with bodies and ray casts read the pose, so it is written when they do.
+    e.transformStale = true;
+    const Bounds b = shapeBounds(s);
+    if (!encloses(e.fatBounds, b)) {
+        e.fatBounds = expanded(b, kFatMargin);
+        broadphase_->setAabb(e.object->getBroadphaseHandle(), toBt(e.fatBounds.min),
+                             toBt(e.fatBounds.max), dispatcher_.get());
+    }
+}
+
+void PhysicsSystem::syncStandalone(ColliderEntry& e) {
+    const WorldShape s = worldShape(*e.collider);
+    e.shapeStamp = stepCount_;
+    // Nothing moved and nothing resized: the usual case for scenery.
+    if (s.sameSize(e.shape) && s.center == e.shape.center && s.rotation == e.shape.rotation) return;
+    if (!s.sameSize(e.shape)) {
+        // A new size needs a new shape, and Bullet wants the object out while it changes.
+        const int group = e.object->getBroadphaseHandle()->m_collisionFilterGroup;
+        const int mask = e.object->getBroadphaseHandle()->m_collisionFilterMask;
+        removeStandalone(e);
+        e.btShape = makeBulletShape(s);
+        e.object->setCollisionShape(e.btShape.get());
+        e.shape = s;
+        e.transformStale = true;
+        addStandalone(e, group, mask);
+        return;
+    }
+    e.shape = s;
+    moveObject(e, s);
+}
+
+void PhysicsSystem::syncJoints() {
+    for (auto& j : joints_) {
+        CharacterJoint& joint = *j->joint;
+        RigidBody* ownBody = joint.gameObject().getComponent<RigidBody>();
+        BodyEntry* own = ownBody ? entryOf(*ownBody) : nullptr;
+        RigidBody* other = joint.connectedBody.tryGet();
+        BodyEntry* connected = other ? entryOf(*other) : nullptr;
+        if (j->built && own == j->own && connected == j->connected) continue;
+        if (j->constraint) dynamics_->removeConstraint(j->constraint.get());
+        j->constraint.reset();
+        j->own = own;
+        j->connected = connected;
+        j->built = true;
+        if (!own || !own->body) {
+            Log::error(joint.name(), "/CharacterJoint: no rigid body on its object");
+            continue;
+        }
+        const btVector3 pivotInOwn(0, 0, 0);
+        if (connected && connected->body && connected != own) {
+            const btVector3 world = own->body->getWorldTransform() * pivotInOwn;
+            const btVector3 pivotInOther = connected->body->getWorldTransform().inverse() * world;
+            j->constraint = std::make_unique<btPoint2PointConstraint>(*own->body, *connected->body,
+                                                                      pivotInOwn, pivotInOther);
+        } else {
+            j->constraint = std::make_unique<btPoint2PointConstraint>(*own->body, pivotInOwn);
+        }
+        dynamics_->addConstraint(j->constraint.get(), true);
+    }
+}
+
+void PhysicsSystem::syncBefore() {
+    // One pass over the colliders: ownership is looked up again for all of them when a body came
+    // or went, otherwise only where a collider's parent or trigger flag changed.
+    const bool allOwners = structureDirty_;
+    structureDirty_ = false;
+    for (auto& e : colliders_) {
+        Collider& c = *e->collider;
+        Transform* parent = c.transform().parent();
+        if (allOwners || !e->placed || c.isTrigger != e->trigger || parent != e->lastParent) {
+            BodyEntry* owner = ownerOf(c);
+            if (!e->placed || owner != e->body || c.isTrigger != e->trigger) {
+                unplace(*e);
+                place(*e, owner);
+            }
+            e->lastParent = parent;
+        }
+        if (e->standalone) syncStandalone(*e);
+    }
+    for (auto& b : bodies_) {
+        if (!b->body || b->compoundDirty) rebuildCompound(*b);
+        applySettings(*b);
+        syncBodyPose(*b);
+    }
+    syncJoints();
+}
+
+void PhysicsSystem::syncAfter() {
+    for (auto& b : bodies_) {
+        if (b->kinematic || !b->inWorld) continue;
+        btRigidBody& body = *b->body;
+        btTransform t = body.getWorldTransform();
+        vec3 position = toGlm(t.getOrigin());
+        quat rotation = toGlm(t.getRotation());
+        const int f = b->constraints;
+        // Frozen axes hold exactly what they had before the step.
+        if (f & Freeze::Position) {
+            btVector3 v = body.getLinearVelocity();
+            for (int axis = 0; axis < 3; ++axis)
+                if (f & (Freeze::PositionX << axis)) {
+                    position[axis] = b->stepStartPosition[axis];
+                    v[axis] = 0;
+                }
+            body.setLinearVelocity(v);
+        }
+        if ((f & Freeze::Rotation) == Freeze::Rotation) {
+            rotation = b->stepStartRotation;
+            body.setAngularVelocity(btVector3(0, 0, 0));
+        }
+        if (f & (Freeze::Position | Freeze::Rotation)) {
+            t = pose(position, rotation);
+            body.setWorldTransform(t);
+            body.setInterpolationWorldTransform(t);
+        }
+        Transform& tr = b->rigidBody->transform();
+        tr.setPosition(position);
+        tr.setRotation(rotation);
+        b->lastPosition = tr.position();
+        b->lastRotation = tr.rotation();
+    }
+    // Triggers of moving bodies follow them; kinematic ones were placed before the step.
+    for (auto& b : bodies_) {
+        if (b->kinematic) continue;
+        for (ColliderEntry* e : b->triggers) {
+            e->shape = worldShape(*e->collider);
+            e->shapeStamp = stepCount_;
+            moveObject(*e, e->shape);
+        }
+    }
+}
+
+}  // namespace rescue
