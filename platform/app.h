@@ -16,4 +16,16 @@ std::string platform();
 // running. State the game keeps "for the whole run" starts afresh when it changes.
 unsigned long long runId();
 
+// The one T of this run: made on first use, and made afresh when a new run starts.
+template <class T>
+T& runSingleton() {
+    static T instance;
+    static unsigned long long run = runId();
+    if (const unsigned long long now = runId(); now != run) {
+        instance = T();
+        run = now;
+    }
+    return instance;
+}
+
 }  // namespace rescue::App

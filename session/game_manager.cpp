@@ -8,16 +8,7 @@
 
 namespace rescue {
 
-GameManager& GameManager::Instance() {
-    static GameManager instance;
-    static unsigned long long run = App::runId();
-    // A new run (a new World: the next scenario or test in the same process) starts afresh.
-    if (const unsigned long long now = App::runId(); now != run) {
-        instance = GameManager();
-        run = now;
-    }
-    return instance;
-}
+GameManager& GameManager::Instance() { return App::runSingleton<GameManager>(); }
 
 GameController* GameManager::controller(const char* operation) {
     GameObject* object = findWithTag("GameController");

@@ -7,15 +7,7 @@
 
 namespace rescue {
 
-SaveData& SaveData::Instance() {
-    static SaveData instance;
-    static unsigned long long run = App::runId();
-    if (const unsigned long long now = App::runId(); now != run) {
-        instance = SaveData();
-        run = now;
-    }
-    return instance;
-}
+SaveData& SaveData::Instance() { return App::runSingleton<SaveData>(); }
 
 void SaveData::reflect(Fields<SaveData>& f) {
     f.field("RemoveAds", &SaveData::RemoveAds)

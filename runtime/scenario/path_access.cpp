@@ -53,9 +53,9 @@ Transform* nthNamed(const std::vector<Transform*>& list, const ObjectSelector::N
 class PathDecodeContext : public DecodeContext {
   public:
     explicit PathDecodeContext(World& world) : world_(world) {}
-    void reference(const Json& spec, std::function<std::string(GameObject&)> assign) override {
+    void reference(const Json& refJson, std::function<std::string(GameObject&)> assign) override {
         std::string problem;
-        GameObject* target = resolveReference(world_, spec, problem);
+        GameObject* target = resolveReference(world_, refJson, problem);
         if (!target) return error(problem);
         if (std::string e = assign(*target); !e.empty()) error(e);
     }

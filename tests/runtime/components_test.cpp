@@ -267,12 +267,12 @@ TEST(CameraTest, ActiveCameraIsTheHighestDepthThatCanFilm) {
     };
     for (const Case& c : cases) {
         World world;
-        for (const Cam& spec : c.cameras) {
-            GameObject& o = createObject(spec.name);
+        for (const Cam& setup : c.cameras) {
+            GameObject& o = createObject(setup.name);
             auto& cam = o.addComponent<Camera>();
-            cam.depth = spec.depth;
-            cam.setEnabled(spec.enabled);
-            o.setActive(spec.active);
+            cam.depth = setup.depth;
+            cam.setEnabled(setup.enabled);
+            o.setActive(setup.active);
         }
         Camera* got = activeCamera();
         EXPECT_EQ(got ? got->name() : "none", c.expected ? c.expected : "none");
