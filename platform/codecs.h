@@ -2,8 +2,11 @@
 // How each kind of field value is read from and written to JSON, and how bound-method arguments
 // convert to parameters.
 #include <array>
+#include <cstdint>
+#include <limits>
 #include <map>
 #include <optional>
+#include <utility>
 
 #include "platform/object.h"
 #include "platform/reflect.h"
@@ -13,6 +16,27 @@ namespace rescue {
 namespace detail {
 std::string jsonKind(const Json& j);
 bool integralNumber(const Json& j);
+// A whole double that T holds: no undefined conversion for huge or fractional numbers.
+template <class T>
+bool doubleFits(double d) {
+    const double limit = std::ldexp(1.0, std::numeric_limits<T>::digits);
+    if (std::floor(d) != d) return false;
+    return std::is_signed_v<T> ? d >= -limit && d < limit : d >= 0 && d < limit;
+}
+// The whole number in `j` as T, when it is one and T holds it.
+template <class T>
+std::optional<T> wholeNumber(const Json& j) {
+    if (j.is_number_unsigned()) {
+        const auto v = j.get<std::uint64_t>();
+        if (std::in_range<T>(v)) return static_cast<T>(v);
+    } else if (j.is_number_integer()) {
+        const auto v = j.get<std::int64_t>();
+        if (std::in_range<T>(v)) return static_cast<T>(v);
+    } else if (j.is_number_float() && doubleFits<T>(j.get<double>())) {
+        return static_cast<T>(j.get<double>());
+    }
+    return std::nullopt;
+}
 // Finds the component of `object` that a reference to T names; sets `error` when none fits.
 template <class T>
 T* componentFor(GameObject& object, const Json& refJson, std::string& error) {
@@ -46,7 +70,9 @@ struct Codec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, boo
     static void decode(const Json& j, T& out, DecodeContext& cx) {
         if (!detail::integralNumber(j))
             return cx.error("expected an integer, got " + detail::jsonKind(j));
-        out = static_cast<T>(j.get<double>());
+        const std::optional<T> v = detail::wholeNumber<T>(j);
+        if (!v) return cx.error("integer " + j.dump() + " is out of range");
+        out = *v;
     }
     static Json encode(T v, const EncodeContext&) { return v; }
 };
@@ -141,7 +167,9 @@ struct Codec<E, std::enable_if_t<std::is_enum_v<E>>> {
     static void decode(const Json& j, E& out, DecodeContext& cx) {
         const EnumInfo* e = info();
         if (detail::integralNumber(j)) {
-            out = static_cast<E>(j.get<long long>());
+            const auto v = detail::wholeNumber<std::underlying_type_t<E>>(j);
+            if (!v) return cx.error("value " + j.dump() + " of " + name() + " is out of range");
+            out = static_cast<E>(*v);
             return;
         }
         if (j.is_string() && e) {
@@ -303,7 +331,7 @@ struct ArgOf<P, std::enable_if_t<std::is_arithmetic_v<P> && !std::is_same_v<P, b
     static std::string name() { return std::is_integral_v<P> ? "integer" : "number"; }
     static bool accepts(const Arg& a) {
         if (!std::holds_alternative<double>(a)) return false;
-        return !std::is_integral_v<P> || std::floor(std::get<double>(a)) == std::get<double>(a);
+        return !std::is_integral_v<P> || detail::doubleFits<P>(std::get<double>(a));
     }
     static P from(const Arg& a) {
         if (!accepts(a)) throw ArgumentError("expected " + name() + " argument");
@@ -315,7 +343,8 @@ template <class P>
 struct ArgOf<P, std::enable_if_t<std::is_enum_v<P>>> {
     static std::string name() { return Codec<P>::name(); }
     static bool accepts(const Arg& a) {
-        if (std::holds_alternative<double>(a)) return true;
+        if (std::holds_alternative<double>(a))
+            return detail::doubleFits<std::underlying_type_t<P>>(std::get<double>(a));
         const EnumInfo* e = findEnum(typeid(P));
         return e && std::holds_alternative<std::string>(a) && e->valueOf(std::get<std::string>(a));
     }

@@ -132,6 +132,8 @@ std::vector<std::string> checkSceneFile(const std::string& file) {
         json = Json::parse(text);
     } catch (const Json::parse_error& e) {
         return {syntaxError(file, text, e)};
+    } catch (const Json::exception& e) {  // a number too large for a double
+        return {file + ": " + e.what()};
     }
 
     // A scene is {"name", "objects"}; anything else is a template, one object entry.

@@ -12,6 +12,7 @@ namespace rescue {
 namespace {
 World* currentWorld = nullptr;
 constexpr double kTimeEpsilon = 1e-9;
+constexpr int kMaxFixedSteps = 1000;
 
 std::vector<SystemFactory>& systemFactories() {
     static std::vector<SystemFactory> factories;
@@ -290,7 +291,14 @@ void reportHookError(Component& component, const char* hook, const char* what) {
 int World::fixedStepsDue(double& accumulator, double scaledFrameTime, double fixedStep) {
     if (fixedStep <= 0) return 0;
     accumulator += scaledFrameTime;
-    const int steps = static_cast<int>(std::floor((accumulator + kTimeEpsilon) / fixedStep));
+    const double due = std::floor((accumulator + kTimeEpsilon) / fixedStep);
+    // A frame never runs more than kMaxFixedSteps: the time beyond them is dropped, so a huge
+    // time scale or a tiny step slows the simulation instead of hanging the frame.
+    if (due > kMaxFixedSteps) {
+        accumulator = 0;
+        return kMaxFixedSteps;
+    }
+    const int steps = static_cast<int>(due);
     accumulator = std::max(0.0, accumulator - steps * fixedStep);
     return steps;
 }
@@ -579,7 +587,7 @@ const Json* readJsonFile(std::unordered_map<std::string, Json>& cache, const std
     text << in.rdbuf();
     try {
         return &cache.emplace(path, Json::parse(text.str())).first->second;
-    } catch (const Json::parse_error& e) {
+    } catch (const Json::exception& e) {  // syntax, or a number out of range
         error = path + ": " + e.what();
         return nullptr;
     }

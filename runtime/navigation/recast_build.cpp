@@ -100,13 +100,15 @@ std::shared_ptr<NavMeshData> buildDetourMesh(const NavGeometry& g, const NavBuil
     // Headroom above the highest surface, so agents standing on it are inside the bounds.
     cfg.bmax[1] += s.agentHeight;
     cfg.walkableSlopeAngle = s.maxSlope;
-    cfg.walkableHeight = std::max(3, static_cast<int>(std::ceil(s.agentHeight / cfg.ch)));
-    cfg.walkableClimb = std::max(0, static_cast<int>(std::floor(s.stepHeight / cfg.ch)));
-    cfg.walkableRadius = static_cast<int>(std::ceil(radius / cfg.cs));
-    cfg.maxEdgeLen = static_cast<int>(12 / cfg.cs);
+    // Scene settings become voxel counts: clamp them so a wild value cannot overflow an int.
+    auto voxels = [](double v) { return v >= 0 ? static_cast<int>(std::min(v, 1e6)) : 0; };
+    cfg.walkableHeight = std::max(3, voxels(std::ceil(s.agentHeight / cfg.ch)));
+    cfg.walkableClimb = voxels(std::floor(s.stepHeight / cfg.ch));
+    cfg.walkableRadius = voxels(std::ceil(radius / cfg.cs));
+    cfg.maxEdgeLen = voxels(12 / cfg.cs);
     cfg.maxSimplificationError = 1.3f;
     // Islands under about 2 square units are dropped, as stray tops of small props.
-    cfg.minRegionArea = static_cast<int>(2 / (cfg.cs * cfg.cs));
+    cfg.minRegionArea = voxels(2 / (double(cfg.cs) * cfg.cs));
     cfg.mergeRegionArea = 400;
     cfg.maxVertsPerPoly = kVertsPerPoly;
     cfg.detailSampleDist = cfg.cs * 6;

@@ -11,6 +11,12 @@ namespace rescue {
 namespace {
 
 constexpr double kStepEpsilon = 1e-6;
+// A run is at most a day of game time, frames and steps at least a tenth of a millisecond:
+// beyond that the frame arithmetic would overflow or a frame would never end.
+constexpr double kLongestRun = 86400;
+constexpr double kShortestStep = 1e-4;
+constexpr double kLongestFrame = 10;
+constexpr long long kLastFrame = 1'000'000'000;
 
 struct ActionName {
     const char* key;
@@ -170,10 +176,13 @@ ScenarioStep parseStep(const Json& j, std::size_t index, Checker& c) {
     const bool hasAt = j.contains("at"), hasFrame = j.contains("frame");
     c.require(hasAt != hasFrame, "a step has either \"at\" (seconds) or \"frame\"");
     if (hasAt) {
-        c.require(j["at"].is_number() && j["at"].get<double>() >= 0, "\"at\" takes seconds from 0");
+        c.require(j["at"].is_number() && j["at"].get<double>() >= 0 &&
+                      j["at"].get<double>() <= kLongestRun,
+                  "\"at\" takes seconds from 0 to 86400");
         step.at = j["at"].get<double>();
     } else {
-        c.require(j["frame"].is_number_integer() && j["frame"].get<long long>() >= 0,
+        c.require(j["frame"].is_number_integer() && j["frame"].get<long long>() >= 0 &&
+                      j["frame"].get<long long>() <= kLastFrame,
                   "\"frame\" takes a frame number from 0");
         step.frame = j["frame"].get<long long>();
     }
@@ -189,9 +198,10 @@ ScenarioStep parseStep(const Json& j, std::size_t index, Checker& c) {
     return step;
 }
 
-double positiveNumber(const Json& j, const char* key, const Checker& c) {
-    c.require(j.is_number() && j.get<double>() > 0,
-              std::string("\"") + key + "\" takes a number above 0");
+// Frame time and fixed step: seconds from a tenth of a millisecond to ten seconds.
+double stepLength(const Json& j, const char* key, const Checker& c) {
+    c.require(j.is_number() && j.get<double>() >= kShortestStep && j.get<double>() <= kLongestFrame,
+              std::string("\"") + key + "\" takes seconds from 0.0001 to 10");
     return j.get<double>();
 }
 
@@ -213,9 +223,9 @@ Scenario parseScenario(const Json& j, const std::string& file) {
                       "\"seed\" takes a whole number from 0");
             s.settings.seed = v.get<unsigned>();
         } else if (key == "frameTime") {
-            s.settings.frameTime = positiveNumber(v, "frameTime", c);
+            s.settings.frameTime = stepLength(v, "frameTime", c);
         } else if (key == "fixedStep") {
-            s.settings.fixedStep = positiveNumber(v, "fixedStep", c);
+            s.settings.fixedStep = stepLength(v, "fixedStep", c);
         } else if (key == "platform") {
             c.require(v == "android" || v == "desktop",
                       "\"platform\" is \"android\" or \"desktop\"");
@@ -252,7 +262,8 @@ Scenario parseScenario(const Json& j, const std::string& file) {
         } else if (key == "steps") {
             c.require(v.is_array(), "\"steps\" takes a list");
         } else if (key == "until") {
-            c.require(v.is_number() && v.get<double>() >= 0, "\"until\" takes seconds from 0");
+            c.require(v.is_number() && v.get<double>() >= 0 && v.get<double>() <= kLongestRun,
+                      "\"until\" takes seconds from 0 to 86400");
             s.until = v.get<double>();
         } else {
             c.fail("unknown key '" + key + "'");
@@ -280,7 +291,7 @@ Scenario loadScenario(const std::string& file) {
     Json j;
     try {
         j = Json::parse(text.str());
-    } catch (const Json::parse_error& e) {
+    } catch (const Json::exception& e) {
         throw ScenarioError(file + ": not valid JSON: " + e.what());
     }
     return parseScenario(j, file);

@@ -27,7 +27,9 @@ TEST(ScenarioFile, MalformedFilesAreOneLineNamingFileAndStep) {
     const std::pair<const char*, const char*> cases[] = {
         {R"([])", "x.json: a scenario is a JSON object"},
         {R"({"seeds": 1})", "x.json: unknown key 'seeds'"},
-        {R"({"frameTime": 0})", "x.json: \"frameTime\" takes a number above 0"},
+        {R"({"frameTime": 0})", "x.json: \"frameTime\" takes seconds from 0.0001 to 10"},
+        {R"({"fixedStep": 1e-9})", "x.json: \"fixedStep\" takes seconds from 0.0001 to 10"},
+        {R"({"until": 1e300})", "x.json: \"until\" takes seconds from 0 to 86400"},
         {R"({"platform": "ios"})", "x.json: \"platform\" is \"android\" or \"desktop\""},
         {R"({"save": {}, "saveText": ""})", "x.json: give \"save\" or \"saveText\", not both"},
         {R"({"steps": [{"at": 0, "print": "engine.time"}, {"at": 1, "jump": 1}]})",

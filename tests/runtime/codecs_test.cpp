@@ -1,0 +1,68 @@
+#include "platform/codecs.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/storage.h"
+
+namespace rescue {
+namespace {
+
+enum class Mode : int { Walk = 0, Fly = 1 };
+[[maybe_unused]] const bool modeRegistered =
+    registerEnum<Mode>("Mode", {{"Walk", Mode::Walk}, {"Fly", Mode::Fly}});
+
+struct Sample {
+    int count = 7;
+    unsigned char small = 3;
+    long long big = 0;
+    Mode mode = Mode::Walk;
+    static void reflect(Fields<Sample>& f) {
+        f.field("count", &Sample::count)
+            .field("small", &Sample::small)
+            .field("big", &Sample::big)
+            .field("mode", &Sample::mode);
+    }
+};
+
+TEST(Codecs, WholeNumbersOutsideTheirFieldAreRefusedAndTheFieldKept) {
+    struct Case {
+        const char* text;
+        bool accepted;
+        int count;
+    };
+    const Case cases[] = {
+        {R"({"count": 12})", true, 12},
+        {R"({"count": 12.0})", true, 12},
+        {R"({"count": -2147483648})", true, -2147483648},
+        {R"({"count": 2147483648})", false, 7},
+        {R"({"count": 3e9})", false, 7},
+        {R"({"count": -1e300})", false, 7},
+        {R"({"count": 1.5})", false, 7},
+        {R"({"small": 256})", false, 7},
+        {R"({"small": -1})", false, 7},
+        {R"({"big": 9223372036854775807})", true, 7},
+        {R"({"big": 9.3e18})", false, 7},
+        {R"({"mode": "Fly"})", true, 7},
+        {R"({"mode": 1e30})", false, 7},
+        {R"({"mode": "Swim"})", false, 7},
+    };
+    for (const Case& c : cases) {
+        Sample s;
+        std::string error;
+        EXPECT_EQ(fromJsonText(c.text, s, &error), c.accepted) << c.text << ": " << error;
+        EXPECT_EQ(s.count, c.count) << c.text;
+    }
+}
+
+TEST(Codecs, IntegerArgumentsMustFitTheirParameter) {
+    EXPECT_TRUE(ArgOf<int>::accepts(Arg{3.0}));
+    EXPECT_FALSE(ArgOf<int>::accepts(Arg{3.5}));
+    EXPECT_FALSE(ArgOf<int>::accepts(Arg{1e30}));
+    EXPECT_FALSE(ArgOf<unsigned>::accepts(Arg{-1.0}));
+    EXPECT_THROW(ArgOf<int>::from(Arg{1e30}), ArgumentError);
+    EXPECT_FALSE(ArgOf<Mode>::accepts(Arg{1e30}));
+    EXPECT_TRUE(ArgOf<Mode>::accepts(Arg{std::string("Fly")}));
+}
+
+}  // namespace
+}  // namespace rescue
