@@ -67,15 +67,14 @@ class LineReport : public SceneCheckReport {
 };
 
 // "FILE: line L, column C: message" from the parser's byte offset.
-std::string syntaxError(const std::string& file, const std::string& text,
-                        const Json::parse_error& e) {
-    const std::size_t end = std::min<std::size_t>(e.byte > 0 ? e.byte - 1 : 0, text.size());
+std::string syntaxError(const std::string& file, const std::string& text, std::size_t byte,
+                        std::string what) {
+    const std::size_t end = std::min<std::size_t>(byte > 0 ? byte - 1 : 0, text.size());
     const std::size_t line =
         1 + static_cast<std::size_t>(std::count(text.begin(), text.begin() + end, '\n'));
     const std::size_t lineStart = text.rfind('\n', end == 0 ? 0 : end - 1);
     const std::size_t column =
         end - (lineStart == std::string::npos || end == 0 ? 0 : lineStart + 1) + 1;
-    std::string what = e.what();
     // Drop the parser's own "[json.exception...] parse error at line L, column C: " prefix.
     if (auto p = what.find("parse error"); p != std::string::npos)
         if (auto colon = what.find(": ", p); colon != std::string::npos)
@@ -118,6 +117,28 @@ void runBehaviourChecks(World& world, const BuildResult& built, const std::strin
     });
 }
 
+// Finds where parsing stops, for errors that carry no place of their own (a number too large).
+struct ErrorPlace : nlohmann::json_sax<Json> {
+    std::size_t byte = 0;
+    bool null() override { return true; }
+    bool boolean(bool) override { return true; }
+    bool number_integer(number_integer_t) override { return true; }
+    bool number_unsigned(number_unsigned_t) override { return true; }
+    bool number_float(number_float_t, const string_t&) override { return true; }
+    bool string(string_t&) override { return true; }
+    bool binary(binary_t&) override { return true; }
+    bool start_object(std::size_t) override { return true; }
+    bool key(string_t&) override { return true; }
+    bool end_object() override { return true; }
+    bool start_array(std::size_t) override { return true; }
+    bool end_array() override { return true; }
+    bool parse_error(std::size_t position, const std::string&,
+                     const nlohmann::detail::exception&) override {
+        byte = position;
+        return false;
+    }
+};
+
 }  // namespace
 
 std::vector<std::string> checkSceneFile(const std::string& file) {
@@ -131,9 +152,11 @@ std::vector<std::string> checkSceneFile(const std::string& file) {
     try {
         json = Json::parse(text);
     } catch (const Json::parse_error& e) {
-        return {syntaxError(file, text, e)};
+        return {syntaxError(file, text, e.byte, e.what())};
     } catch (const Json::exception& e) {  // a number too large for a double
-        return {file + ": " + e.what()};
+        ErrorPlace place;
+        Json::sax_parse(text, &place);
+        return {syntaxError(file, text, place.byte, e.what())};
     }
 
     // A scene is {"name", "objects"}; anything else is a template, one object entry.
