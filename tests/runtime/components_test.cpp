@@ -10,18 +10,14 @@
 #include "platform/effects.h"
 #include "platform/scene.h"
 #include "runtime/world.h"
+#include "tests/runtime/fixed_frames.h"
 
 namespace rescue {
 namespace {
 
 using Texts = std::vector<std::string>;
 
-WorldSettings fixedFrames() {
-    WorldSettings s;
-    s.frameTime = 0.02;
-    s.fixedStep = 0.02;
-    return s;
-}
+using test_support::fixedFrames;
 
 Json fieldJson(const Component& c, std::string_view field) {
     const FieldInfo* f = c.type().findField(field);

@@ -9,16 +9,12 @@
 #include "platform/physics.h"
 #include "platform/scene.h"
 #include "runtime/world.h"
+#include "tests/runtime/fixed_frames.h"
 
 namespace rescue {
 namespace {
 
-WorldSettings fixedFrames() {
-    WorldSettings s;
-    s.frameTime = 0.02;
-    s.fixedStep = 0.02;
-    return s;
-}
+using test_support::fixedFrames;
 
 std::vector<std::string> errorLines(World& world) {
     std::vector<std::string> out;

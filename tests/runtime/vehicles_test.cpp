@@ -8,16 +8,12 @@
 #include "platform/physics.h"
 #include "platform/scene.h"
 #include "runtime/world.h"
+#include "tests/runtime/fixed_frames.h"
 
 namespace rescue {
 namespace {
 
-WorldSettings fixedFrames() {
-    WorldSettings s;
-    s.frameTime = 0.02;
-    s.fixedStep = 0.02;
-    return s;
-}
+using test_support::fixedFrames;
 
 void run(World& world, float seconds) {
     for (int i = 0; i < int(seconds / 0.02f + 0.5f); ++i) world.frame();
