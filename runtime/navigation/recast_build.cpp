@@ -114,6 +114,10 @@ std::shared_ptr<NavMeshData> buildDetourMesh(const NavGeometry& g, const NavBuil
     cfg.detailSampleDist = cfg.cs * 6;
     cfg.detailSampleMaxError = cfg.ch;
     rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
+    if (cfg.width < 1 || cfg.height < 1) {
+        error = "the surface is smaller than one voxel";
+        return nullptr;
+    }
 
     rcContext ctx(false);
     RecastPtr<rcHeightfield> solid(rcAllocHeightfield());

@@ -32,7 +32,12 @@ const bool registered = registerSystem([](World& w) { return std::make_unique<Ph
 }  // namespace
 
 PhysicsSystem::PhysicsSystem(World& world) : world_(world) {
-    configuration_ = std::make_unique<btDefaultCollisionConfiguration>();
+    // Small starting pools: Bullet grows past them on demand, and a world (one per scenario and
+    // test) is then quick to make.
+    btDefaultCollisionConstructionInfo pools;
+    pools.m_defaultMaxPersistentManifoldPoolSize = 256;
+    pools.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+    configuration_ = std::make_unique<btDefaultCollisionConfiguration>(pools);
     dispatcher_ = std::make_unique<btCollisionDispatcher>(configuration_.get());
     dispatcher_->setNearCallback(nearCallback);
     broadphase_ = std::make_unique<btDbvtBroadphase>();
