@@ -19,12 +19,12 @@ GameObject* findByName(std::string_view name);
 // Visits every live component in object order until `visit` returns true.
 void visitComponents(bool includeInactive, const std::function<bool(Component&)>& visit);
 
-// The first enabled component of type T on an object active in the hierarchy, in object order.
+// The first component of type T on an object active in the hierarchy, in object order.
 template <class T>
 T* findFirst() {
     T* found = nullptr;
     visitComponents(false, [&](Component& c) {
-        if (auto* t = dynamic_cast<T*>(&c); t && c.enabled()) found = t;
+        if (auto* t = dynamic_cast<T*>(&c)) found = t;
         return found != nullptr;
     });
     return found;
