@@ -93,6 +93,9 @@ class GameObject {
     GameObject(const GameObject&) = delete;
     GameObject& operator=(const GameObject&) = delete;
     ~GameObject();
+    // Pooled like components: objects made together sit together in memory.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* p, std::size_t size) noexcept;
 
     const std::shared_ptr<Life>& life() const { return life_; }
     bool destroyed() const { return !life_->alive; }

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "platform/physics.h"
+#include "runtime/object_pool.h"
 #include "runtime/physics/shapes.h"
 #include "runtime/world.h"
 
@@ -37,6 +38,8 @@ struct BodyEntry;
 
 // Fields read every step come first; the collision object, read less often, last.
 struct ColliderEntry {
+    static void* operator new(std::size_t size) { return poolAllocate(size); }
+    static void operator delete(void* p, std::size_t size) noexcept { poolRelease(p, size); }
     Collider* collider = nullptr;
     BodyEntry* body = nullptr;  // owning body, or null for a static collider
     bool placed = false;

@@ -1,5 +1,7 @@
-// Size-class pools for components. Under AddressSanitizer the pools step aside, so freed
-// components are still caught.
+// Size-class pools for components and objects. Under AddressSanitizer the pools step aside, so
+// freed ones are still caught.
+#include "runtime/object_pool.h"
+
 #include <cstdlib>
 #include <new>
 
@@ -48,14 +50,15 @@ Pools& pools() {
 }
 
 std::size_t sizeClass(std::size_t size) { return (size + kGranule - 1) / kGranule; }
+
 }  // namespace
 
-void* Component::operator new(std::size_t size) {
+void* poolAllocate(std::size_t size) {
     if (!kPooled || size > kLargest) return ::operator new(size);
     return pools().take(sizeClass(size));
 }
 
-void Component::operator delete(void* p, std::size_t size) noexcept {
+void poolRelease(void* p, std::size_t size) noexcept {
     if (!p) return;
     if (!kPooled || size > kLargest) return ::operator delete(p);
     auto* n = static_cast<FreeNode*>(p);
@@ -63,5 +66,10 @@ void Component::operator delete(void* p, std::size_t size) noexcept {
     n->next = free;
     free = n;
 }
+
+void* Component::operator new(std::size_t size) { return poolAllocate(size); }
+void Component::operator delete(void* p, std::size_t size) noexcept { poolRelease(p, size); }
+void* GameObject::operator new(std::size_t size) { return poolAllocate(size); }
+void GameObject::operator delete(void* p, std::size_t size) noexcept { poolRelease(p, size); }
 
 }  // namespace rescue
