@@ -37,6 +37,12 @@ std::optional<T> wholeNumber(const Json& j) {
     }
     return std::nullopt;
 }
+// T's registered name, or "" for a base class such as Collider that is not registered itself.
+template <class T>
+std::string componentTypeName() {
+    const TypeInfo* t = Registry::instance().find(std::type_index(typeid(T)));
+    return t ? t->name : "";
+}
 // Finds the component of `object` that a reference to T names; sets `error` when none fits.
 template <class T>
 T* componentFor(GameObject& object, const Json& refJson, std::string& error) {
@@ -48,8 +54,9 @@ T* componentFor(GameObject& object, const Json& refJson, std::string& error) {
         auto* t = dynamic_cast<T*>(c.get());
         if (t && (wanted.empty() || c->typeName() == wanted)) return t;
     }
+    const std::string type = wanted.empty() ? componentTypeName<T>() : wanted;
     error = "object '" + object.name() + "' has no component " +
-            (wanted.empty() ? typeOf<T>().name : wanted);
+            (type.empty() ? "of the field's type" : type);
     return nullptr;
 }
 }  // namespace detail
@@ -246,8 +253,8 @@ struct Codec<Ref<T>> {
             return "transform reference";
         else {
             // Fields are named while types register, in any order (a type may refer to itself).
-            const TypeInfo* t = Registry::instance().find(std::type_index(typeid(T)));
-            return (t ? t->name : std::string("component")) + " reference";
+            const std::string type = detail::componentTypeName<T>();
+            return (type.empty() ? "component" : type) + " reference";
         }
     }
     static void decode(const Json& j, Ref<T>& out, DecodeContext& cx) {

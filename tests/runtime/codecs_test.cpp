@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/storage.h"
+#include "runtime/world.h"
 
 namespace rescue {
 namespace {
@@ -62,6 +63,41 @@ TEST(Codecs, IntegerArgumentsMustFitTheirParameter) {
     EXPECT_THROW(ArgOf<int>::from(Arg{1e30}), ArgumentError);
     EXPECT_FALSE(ArgOf<Mode>::accepts(Arg{1e30}));
     EXPECT_TRUE(ArgOf<Mode>::accepts(Arg{std::string("Fly")}));
+}
+
+}  // namespace
+}  // namespace rescue
+
+namespace rescue {
+namespace {
+
+// A reference to a base class that is not registered itself, as colliders are.
+class Part : public Component {};
+class Wheel : public Part {};
+RESCUE_REGISTER(Wheel);
+
+class PartHolder : public Component {
+  public:
+    Ref<Part> part;
+    static void reflect(TypeBuilder<PartHolder>& t) { t.field("part", &PartHolder::part); }
+};
+RESCUE_REGISTER(PartHolder);
+
+TEST(Codecs, ReferencesToAnUnregisteredBaseResolveToAnyDerivedComponent) {
+    World world;
+    const Json objects = Json::parse(R"([
+        {"id": "h", "components": [{"type": "PartHolder", "fields": {"part": {"ref": "w"}}}]},
+        {"id": "w", "name": "W", "components": [{"type": "Wheel"}]},
+        {"id": "bad", "components": [{"type": "PartHolder", "fields": {"part": {"ref": "none"}}}]},
+        {"id": "none", "name": "Bare"}
+    ])");
+    BuildResult built = buildObjects(world, objects, "parts.json", nullptr);
+    ASSERT_EQ(built.errors.size(), 1u);
+    EXPECT_NE(built.errors[0].find("object 'Bare' has no component of the field's type"),
+              std::string::npos)
+        << built.errors[0];
+    PartHolder* holder = built.ids.at("h")->getComponent<PartHolder>();
+    EXPECT_EQ(holder->part.tryGet(), built.ids.at("w")->getComponent<Wheel>());
 }
 
 }  // namespace
