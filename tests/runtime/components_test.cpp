@@ -10,7 +10,7 @@
 #include "platform/effects.h"
 #include "platform/scene.h"
 #include "runtime/world.h"
-#include "tests/runtime/fixed_frames.h"
+#include "tests/runtime/test_support.h"
 
 namespace rescue {
 namespace {
@@ -32,11 +32,7 @@ Texts errorLines(World& world) {
     return out;
 }
 
-void expectNear(vec3 got, vec3 want, float tolerance = 1e-3f) {
-    EXPECT_NEAR(got.x, want.x, tolerance);
-    EXPECT_NEAR(got.y, want.y, tolerance);
-    EXPECT_NEAR(got.z, want.z, tolerance);
-}
+using test_support::expectNear;
 
 struct ComponentsFixture : ::testing::Test {
     ComponentsFixture() {
@@ -233,7 +229,7 @@ TEST(LineRendererTest, PointsResizeAreCheckedAndFollowTheirSpace) {
 
     EXPECT_EQ(line.worldPosition(1), vec3(4, 0, 0));
     line.useWorldSpace = false;
-    expectNear(line.worldPosition(1), {5, 2, 3});
+    expectNear(line.worldPosition(1), {5, 2, 3}, 1e-3f);
 
     line.setPositionCount(3);
     EXPECT_EQ(line.getPosition(2), vec3(0));
@@ -294,17 +290,18 @@ TEST(CameraTest, ScreenPointsMapToTheReferenceScreenAndBack) {
     auto& cam = o.addComponent<Camera>();
     cam.fieldOfView = 60;
 
-    expectNear(cam.worldToScreen({0, 0, 0}), {640, 360, 10});
+    expectNear(cam.worldToScreen({0, 0, 0}), {640, 360, 10}, 1e-3f);
     // The top edge of a 60 degree view is tan(30) * depth above the axis.
     const float top = std::tan(glm::radians(30.0f)) * 10;
-    expectNear(cam.worldToScreen({0, top, 0}), {640, 720, 10});
-    expectNear(cam.worldToScreen({-top * 1280 / 720, 0, 0}), {0, 360, 10});
-    expectNear(cam.screenToWorld({1280, 720, 10}), {top * 1280 / 720, top, 0});
-    expectNear(cam.screenToWorld({300, 100, 0}), {0, 0, -10});  // depth 0 is the camera itself
+    expectNear(cam.worldToScreen({0, top, 0}), {640, 720, 10}, 1e-3f);
+    expectNear(cam.worldToScreen({-top * 1280 / 720, 0, 0}), {0, 360, 10}, 1e-3f);
+    expectNear(cam.screenToWorld({1280, 720, 10}), {top * 1280 / 720, top, 0}, 1e-3f);
+    expectNear(cam.screenToWorld({300, 100, 0}), {0, 0, -10},
+               1e-3f);  // depth 0 is the camera itself
 
     o.transform().setEulerAngles({20, 130, 0});
     const vec3 p{3, -1, 7};
-    expectNear(cam.screenToWorld(cam.worldToScreen(p)), p);
+    expectNear(cam.screenToWorld(cam.worldToScreen(p)), p, 1e-3f);
     EXPECT_GT(cam.worldToScreen(o.transform().position() + o.transform().forward()).z, 0);
 }
 

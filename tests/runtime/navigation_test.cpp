@@ -9,7 +9,7 @@
 #include "platform/physics.h"
 #include "platform/scene.h"
 #include "runtime/world.h"
-#include "tests/runtime/fixed_frames.h"
+#include "tests/runtime/test_support.h"
 
 namespace rescue {
 namespace {
@@ -62,11 +62,7 @@ struct Field {
     }
 };
 
-void expectNear(vec3 got, vec3 want, float tolerance) {
-    EXPECT_NEAR(got.x, want.x, tolerance);
-    EXPECT_NEAR(got.y, want.y, tolerance);
-    EXPECT_NEAR(got.z, want.z, tolerance);
-}
+using test_support::expectNear;
 
 class NavWalk : public ::testing::TestWithParam<Floor> {};
 

@@ -7,6 +7,7 @@
 #include "platform/scene.h"
 #include "platform/spline.h"
 #include "runtime/world.h"
+#include "tests/runtime/test_support.h"
 
 namespace rescue {
 namespace {
@@ -91,11 +92,7 @@ TEST(Minimap, AnObjectWithoutMarkerIsAMissingReference) {
 
 // --- spline paths -------------------------------------------------------------------------
 
-void expectNear(vec3 got, vec3 want, float tolerance = 1e-4f) {
-    EXPECT_NEAR(got.x, want.x, tolerance);
-    EXPECT_NEAR(got.y, want.y, tolerance);
-    EXPECT_NEAR(got.z, want.z, tolerance);
-}
+using test_support::expectNear;
 
 TEST(Spline, PathOwnsADataParentAndKeepsNodesRelativeToIt) {
     World world;

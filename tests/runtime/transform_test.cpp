@@ -2,15 +2,12 @@
 
 #include "platform/scene.h"
 #include "runtime/world.h"
+#include "tests/runtime/test_support.h"
 
 namespace rescue {
 namespace {
 
-void expectNear(vec3 actual, vec3 expected, float tolerance = 1e-4f) {
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-    EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
+using test_support::expectNear;
 
 TEST(Transform, EulerConventionMovesChildrenAsTheGameExpects) {
     World world;

@@ -8,7 +8,7 @@
 #include "platform/physics.h"
 #include "platform/scene.h"
 #include "runtime/world.h"
-#include "tests/runtime/fixed_frames.h"
+#include "tests/runtime/test_support.h"
 
 namespace rescue {
 namespace {
