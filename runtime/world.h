@@ -14,6 +14,7 @@
 #include "platform/log.h"
 #include "platform/object.h"
 #include "platform/scene.h"
+#include "runtime/codec.h"
 
 namespace rescue {
 

@@ -282,7 +282,7 @@ bool writeProperty(World& world, GameObject& o, const std::string& name, const J
 bool readField(const Component& c, const std::string& name, Json& out, std::string& error) {
     const EncodeContext cx(EncodeContext::Mode::Path);
     if (const FieldInfo* f = c.type().findField(name)) {
-        out = f->encode(c, cx);
+        out = encodeField(*f, c, cx);
         return true;
     }
     if (name == "enabled") {
@@ -298,7 +298,7 @@ bool writeField(World& world, Component& c, const std::string& name, const Json&
     if (const FieldInfo* f = c.type().findField(name)) {
         PathDecodeContext cx(world);
         cx.push(name);
-        f->decode(c, value, cx);
+        decodeField(*f, c, value, cx);
         if (!cx.errors.empty()) return error = joined(cx.errors), false;
         return true;
     }
@@ -324,7 +324,7 @@ Json wholeComponent(const Component& c) {
     const EncodeContext cx(EncodeContext::Mode::Path);
     Json j = Json::object();
     j["enabled"] = c.enabled();
-    for (const FieldInfo& f : c.type().fields) j[f.name] = f.encode(c, cx);
+    for (const FieldInfo& f : c.type().fields) j[f.name] = encodeField(f, c, cx);
     return j;
 }
 
@@ -374,7 +374,7 @@ bool readPath(World& world, const ValuePath& path, Json& out, std::string& error
             const Registry::Root* root = Registry::instance().findRoot(path.name);
             if (!root) return error = "no registered root '" + path.name + "'", false;
             try {
-                return readMembers(root->get(EncodeContext(EncodeContext::Mode::Path)),
+                return readMembers(readRoot(*root, EncodeContext(EncodeContext::Mode::Path)),
                                    path.members, 0, out, error);
             } catch (const std::exception& e) {
                 return error = e.what(), false;
@@ -389,7 +389,7 @@ bool readPath(World& world, const ValuePath& path, Json& out, std::string& error
         case Kind::Pref: {
             const Registry::Root* root = Registry::instance().findRoot("prefs");
             if (!root) return error = "no preference store", false;
-            const Json all = root->get(EncodeContext(EncodeContext::Mode::Path));
+            const Json all = readRoot(*root, EncodeContext(EncodeContext::Mode::Path));
             out = all.is_object() && all.contains(path.name) ? all[path.name] : Json(nullptr);
             return true;
         }
@@ -434,11 +434,11 @@ bool writePath(World& world, const ValuePath& path, const Json& value, std::stri
                 if (!root) return error = "no registered root '" + path.name + "'", false;
                 Json whole = value;
                 if (!path.members.empty()) {
-                    whole = root->get(EncodeContext(EncodeContext::Mode::Path));
+                    whole = readRoot(*root, EncodeContext(EncodeContext::Mode::Path));
                     if (!writeMembers(whole, path.members, 0, value, error)) return false;
                 }
                 PathDecodeContext cx(world);
-                root->set(whole, cx);
+                writeRoot(*root, whole, cx);
                 if (!cx.errors.empty()) return error = joined(cx.errors), false;
                 return true;
             }
@@ -450,7 +450,7 @@ bool writePath(World& world, const ValuePath& path, const Json& value, std::stri
                 const Registry::Root* root = Registry::instance().findRoot("prefs");
                 if (!root) return error = "no preference store", false;
                 PathDecodeContext cx(world);
-                root->set(Json{{path.name, value}}, cx);
+                writeRoot(*root, Json{{path.name, value}}, cx);
                 if (!cx.errors.empty()) return error = joined(cx.errors), false;
                 return true;
             }

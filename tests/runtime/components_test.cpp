@@ -22,7 +22,7 @@ using test_support::fixedFrames;
 Json fieldJson(const Component& c, std::string_view field) {
     const FieldInfo* f = c.type().findField(field);
     EXPECT_TRUE(f) << field;
-    return f ? f->encode(c, EncodeContext{}) : Json();
+    return f ? encodeField(*f, c, EncodeContext{}) : Json();
 }
 
 Texts errorLines(World& world) {

@@ -217,10 +217,11 @@ TEST(Prefs, ScenarioRootReadsAndPresetsKeys) {
     const Registry::Root* root = Registry::instance().findRoot("prefs");
     ASSERT_NE(root, nullptr);
     TextDecodeContext cx;
-    root->set(Json{{"Muted", 1}, {"Volume", 0.5}, {"Name", "x"}}, cx);
+    writeRoot(*root, Json{{"Muted", 1}, {"Volume", 0.5}, {"Name", "x"}}, cx);
     EXPECT_TRUE(cx.errors.empty());
-    EXPECT_EQ(root->get(EncodeContext{}), (Json{{"Muted", 1}, {"Volume", 0.5}, {"Name", "x"}}));
-    root->set(Json{{"Name", nullptr}, {"Bad", Json::array()}}, cx);
+    EXPECT_EQ(readRoot(*root, EncodeContext{}),
+              (Json{{"Muted", 1}, {"Volume", 0.5}, {"Name", "x"}}));
+    writeRoot(*root, Json{{"Name", nullptr}, {"Bad", Json::array()}}, cx);
     EXPECT_FALSE(Prefs::hasKey("Name"));
     EXPECT_FALSE(Prefs::hasKey("Bad"));
     ASSERT_EQ(cx.errors.size(), 1u);
