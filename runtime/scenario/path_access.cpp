@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "platform/storage.h"
+#include "runtime/headless_services.h"
 #include "runtime/scenario/path_detail.h"
 #include "runtime/world.h"
 
@@ -160,30 +161,31 @@ bool writeFile(const std::string& file, const Json& value, std::string& error) {
 
 bool readEngine(World& world, const ValuePath& path, Json& out) {
     const std::string& name = path.name;
+    // What only the headless back end records.
+    const auto* app = dynamic_cast<const HeadlessApp*>(&world.appServices());
     if (name == "axis") {
-        auto it = world.axes.find(path.members[0].name);
-        out = it == world.axes.end() ? 0.0f : it->second;
+        out = world.input().axis(path.members[0].name);
     } else if (name == "key") {
-        auto it = world.keys.find(path.members[0].name);
-        out = it != world.keys.end() && it->second.held;
+        out = world.input().key(path.members[0].name);
     } else if (name == "pointer") {
-        out = Json::array({world.pointer.x, world.pointer.y});
+        const vec2 p = world.input().pointerPosition();
+        out = Json::array({p.x, p.y});
     } else if (name == "timeScale")
         out = world.timeScale();
     else if (name == "volume")
-        out = world.audioVolume;
+        out = world.audio().volume();
     else if (name == "audioPaused")
-        out = world.audioPaused;
+        out = world.audio().paused();
     else if (name == "scene")
         out = world.activeScene();
     else if (name == "time")
         out = world.time();
     else if (name == "quit")
-        out = world.quitRequested;
-    else if (name == "openedUrls")
-        out = world.openedUrls;
-    else if (name == "reviewRequests")
-        out = world.reviewRequests;
+        out = world.appServices().quitRequested();
+    else if (name == "openedUrls" && app)
+        out = app->openedUrls();
+    else if (name == "reviewRequests" && app)
+        out = app->reviewRequests();
     else
         return false;
     return true;
@@ -198,11 +200,13 @@ bool writeEngine(World& world, const std::string& name, const Json& value, std::
     else if (name == "timeScale")
         world.setTimeScale(value.get<float>());
     else if (name == "volume")
-        world.audioVolume = value.get<float>();
+        world.audio().setVolume(value.get<float>());
     else if (name == "audioPaused")
-        world.audioPaused = value.get<bool>();
-    else if (name == "quit")
-        world.quitRequested = value.get<bool>();
+        world.audio().setPaused(value.get<bool>());
+    else if (name == "quit" && value.get<bool>())
+        world.appServices().quit();
+    else if (auto* app = dynamic_cast<HeadlessApp*>(&world.appServices()); name == "quit" && app)
+        app->setQuitRequested(false);
     else
         error = "engine." + name + " cannot be written";
     return error.empty();
