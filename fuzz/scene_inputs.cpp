@@ -6,6 +6,7 @@
 #include "fuzz/entry_points.h"
 #include "fuzz/fuzz_support.h"
 #include "platform/scene.h"
+#include "runtime/json_input.h"
 #include "runtime/scene_check.h"
 
 namespace rescue::fuzz {
@@ -54,9 +55,14 @@ std::string fuzzScene(std::string_view input) {
     // The same text as a template lets a scene name itself, the loader's loop check included.
     tmp.write("content/templates/Fuzz.json", input);
     World world(tmp.settings());
-    const bool json = Json::accept(input);
+    // A scene is a JSON object within the reader's limits; anything else is refused.
+    Json parsed;
+    std::string error;
+    const bool json = readJson(input, "Fuzz.json", parsed, error) && parsed.is_object();
+    parsed = nullptr;
     if (world.loadNow("Fuzz") != json)
-        return json ? "a scene of valid JSON was refused" : "a scene that is not JSON loaded";
+        return json ? "a scene object of valid JSON was refused"
+                    : "a scene that is not a JSON object loaded";
     if (!json) return logged(world, LogLevel::Error) ? "" : "a scene was refused without an error";
     runFrames(world, kFrames);
     instantiate("Fuzz");

@@ -59,15 +59,16 @@ class TextDecodeContext : public DecodeContext {
     }
 };
 
+// Parses outside JSON text (nesting and size limited). False, with `error` set, when it is not
+// JSON.
+bool parseJsonText(std::string_view text, Json& out, std::string* error = nullptr);
+
 // Fills `record` from JSON text; members missing from the text keep their values. Returns false
 // (leaving `error` set) when the text is not JSON or a member has the wrong type.
 template <class T>
 bool fromJsonText(std::string_view text, T& record, std::string* error = nullptr) {
-    Json j = Json::parse(text, nullptr, false);
-    if (j.is_discarded()) {
-        if (error) *error = "not valid JSON";
-        return false;
-    }
+    Json j;
+    if (!parseJsonText(text, j, error)) return false;
     TextDecodeContext cx;
     Codec<T>::decode(j, record, cx);
     if (!cx.errors.empty()) {

@@ -8,6 +8,7 @@
 #include <unordered_set>
 
 #include "platform/scene_check.h"
+#include "runtime/json_input.h"
 #include "runtime/world.h"
 
 namespace rescue {
@@ -66,23 +67,6 @@ class LineReport : public SceneCheckReport {
     std::vector<std::string>& lines_;
 };
 
-// "FILE: line L, column C: message" from the parser's byte offset.
-std::string syntaxError(const std::string& file, const std::string& text, std::size_t byte,
-                        std::string what) {
-    const std::size_t end = std::min<std::size_t>(byte > 0 ? byte - 1 : 0, text.size());
-    const std::size_t line =
-        1 + static_cast<std::size_t>(std::count(text.begin(), text.begin() + end, '\n'));
-    const std::size_t lineStart = text.rfind('\n', end == 0 ? 0 : end - 1);
-    const std::size_t column =
-        end - (lineStart == std::string::npos || end == 0 ? 0 : lineStart + 1) + 1;
-    // Drop the parser's own "[json.exception...] parse error at line L, column C: " prefix.
-    if (auto p = what.find("parse error"); p != std::string::npos)
-        if (auto colon = what.find(": ", p); colon != std::string::npos)
-            what = what.substr(colon + 2);
-    return file + ": line " + std::to_string(line) + ", column " + std::to_string(column) +
-           ": JSON syntax error: " + what;
-}
-
 // content/scenes/X.json and content/templates/X.json name templates from their own content folder.
 std::string contentDirOf(const std::string& file) {
     const fs::path folder = fs::path(file).parent_path();
@@ -117,47 +101,13 @@ void runBehaviourChecks(World& world, const BuildResult& built, const std::strin
     });
 }
 
-// Finds where parsing stops, for errors that carry no place of their own (a number too large).
-struct ErrorPlace : nlohmann::json_sax<Json> {
-    std::size_t byte = 0;
-    bool null() override { return true; }
-    bool boolean(bool) override { return true; }
-    bool number_integer(number_integer_t) override { return true; }
-    bool number_unsigned(number_unsigned_t) override { return true; }
-    bool number_float(number_float_t, const string_t&) override { return true; }
-    bool string(string_t&) override { return true; }
-    bool binary(binary_t&) override { return true; }
-    bool start_object(std::size_t) override { return true; }
-    bool key(string_t&) override { return true; }
-    bool end_object() override { return true; }
-    bool start_array(std::size_t) override { return true; }
-    bool end_array() override { return true; }
-    bool parse_error(std::size_t position, const std::string&,
-                     const nlohmann::detail::exception&) override {
-        byte = position;
-        return false;
-    }
-};
-
 }  // namespace
 
 std::vector<std::string> checkSceneFile(const std::string& file) {
     std::vector<std::string> lines;
-    std::ifstream in(file);
-    if (!in) return {file + ": cannot read the file"};
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    const std::string text = buffer.str();
     Json json;
-    try {
-        json = Json::parse(text);
-    } catch (const Json::parse_error& e) {
-        return {syntaxError(file, text, e.byte, e.what())};
-    } catch (const Json::exception& e) {  // a number too large for a double
-        ErrorPlace place;
-        Json::sax_parse(text, &place);
-        return {syntaxError(file, text, place.byte, e.what())};
-    }
+    std::string error;
+    if (!readJsonFile(file, json, error)) return {error};
 
     // A scene is {"name", "objects"}; anything else is a template, one object entry.
     const bool scene = json.is_object() && json.contains("objects");

@@ -14,6 +14,7 @@
 #include <stdexcept>
 
 #include "platform/log.h"
+#include "runtime/json_input.h"
 #include "runtime/world.h"
 
 namespace rescue {
@@ -90,8 +91,9 @@ void StorageState::load() {
         Log::warning("cannot read preferences '", file, "'; starting with none");
         return;
     }
-    Json j = Json::parse(*text, nullptr, false);
-    if (j.is_discarded() || !j.is_object()) {
+    Json j;
+    std::string error;
+    if (!readJson(*text, file, j, error) || !j.is_object()) {
         Log::warning("preferences file '", file, "' is corrupt; starting with none");
         return;
     }
@@ -270,6 +272,13 @@ bool Storage::rename(const std::string& from, const std::string& to, std::string
 
 void Storage::simulateCrashBeforeRename(bool on) {
     if (StorageState* s = state()) s->crashBeforeRename = on;
+}
+
+bool parseJsonText(std::string_view text, Json& out, std::string* error) {
+    std::string reason;
+    if (readJson(text, "text", out, reason)) return true;
+    if (error) *error = "not valid JSON: " + reason;
+    return false;
 }
 
 // --- preferences --------------------------------------------------------------------------

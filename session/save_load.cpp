@@ -4,6 +4,7 @@
 #include "platform/codecs.h"
 #include "platform/log.h"
 #include "platform/storage.h"
+#include "runtime/json_input.h"  // moves behind the platform later
 
 namespace rescue {
 
@@ -77,8 +78,9 @@ void LoadProgress() {
     std::optional<std::string> text = Storage::readText(path);
     bool readable = text.has_value();
     if (readable) {
-        const Json j = Json::parse(*text, nullptr, false);
-        readable = !j.is_discarded() && j.is_object();
+        Json j;
+        std::string error;
+        readable = readJson(*text, path, j, error) && j.is_object();
         if (readable) {
             // Members of the wrong type are left as they were; the digest then tells.
             TextDecodeContext cx;

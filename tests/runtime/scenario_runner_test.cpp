@@ -76,8 +76,7 @@ TEST(ScenarioFile, BadJsonNamesTheFileAndLine) {
         FAIL() << "a bad file loaded";
     } catch (const ScenarioError& e) {
         const std::string what = e.what();
-        EXPECT_EQ(what.rfind(file + ": not valid JSON", 0), 0u) << what;
-        EXPECT_NE(what.find("line 3"), std::string::npos) << what;
+        EXPECT_EQ(what.rfind(file + ": line 3, column 14: JSON syntax error", 0), 0u) << what;
     }
     std::filesystem::remove(file);
     std::ostringstream out, err;
