@@ -109,10 +109,12 @@ TEST_F(SaveLoadTest, ModifiedFilesResetToANewGame) {
 }
 
 TEST_F(SaveLoadTest, UnreadableFileIsKeptAsideThenResets) {
-    const std::string texts[] = {"{ \"Level\": 5,", "", "[1, 2, 3]", "not json at all"};
+    // The last is nested too deep to build: once a stack overflow at every level start.
+    const std::string texts[] = {"{ \"Level\": 5,", "", "[1, 2, 3]", "not json at all",
+                                 "{\"Level\": " + std::string(47'600, '[') + ", \"Coins\": 1}"};
     writeFile(SaveLoad::GetCorruptPath(), "an older corrupt file");
     for (const std::string& text : texts) {
-        SCOPED_TRACE(text);
+        SCOPED_TRACE(text.substr(0, 30));
         saveRecord(false, 5, 0);
         writeFile(savePath(), text);
         SaveLoad::LoadProgress();
