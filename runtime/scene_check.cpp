@@ -1,12 +1,15 @@
 #include "runtime/scene_check.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
 #include <unordered_set>
 
+#include "platform/physics.h"
 #include "platform/scene_check.h"
 #include "runtime/json_input.h"
 #include "runtime/world.h"
@@ -77,6 +80,65 @@ std::string contentDirOf(const std::string& file) {
     return "content";
 }
 
+// Engine values that break physics for every body once loaded: poses and collider sizes that are
+// not finite or beyond any level's size (1e308 in a file reads as an infinite float).
+constexpr float kLargest = 1e6f;
+
+std::string number(float v) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.7g", static_cast<double>(v));
+    return text;
+}
+
+std::string vectorText(vec3 v) {
+    return "(" + number(v.x) + ", " + number(v.y) + ", " + number(v.z) + ")";
+}
+
+bool withinSize(float v) { return std::isfinite(v) && std::abs(v) <= kLargest; }
+
+void checkVector(SceneCheckReport& report, std::string_view field, vec3 v) {
+    if (!withinSize(v.x) || !withinSize(v.y) || !withinSize(v.z))
+        report.problem(
+            field, "must be finite and within " + number(kLargest) + " of 0, got " + vectorText(v));
+}
+
+void checkSize(SceneCheckReport& report, std::string_view field, float v) {
+    if (!(v > 0 && v <= kLargest))
+        report.problem(field,
+                       "must be above 0 and at most " + number(kLargest) + ", got " + number(v));
+}
+
+void checkPose(const GameObject& o, SceneCheckReport& report) {
+    const Transform& t = o.transform();
+    checkVector(report, "position", t.localPosition());
+    checkVector(report, "scale", t.localScale());
+    const quat q = t.localRotation();
+    if (!std::isfinite(q.w) || !std::isfinite(q.x) || !std::isfinite(q.y) || !std::isfinite(q.z))
+        report.problem("euler", "must be finite");
+}
+
+[[maybe_unused]] const bool collidersChecked = [] {
+    registerSceneCheck("BoxCollider", [](const Component& c, SceneCheckReport& report) {
+        const auto& box = static_cast<const BoxCollider&>(c);
+        checkVector(report, "center", box.center);
+        checkSize(report, "size.x", box.size.x);
+        checkSize(report, "size.y", box.size.y);
+        checkSize(report, "size.z", box.size.z);
+    });
+    registerSceneCheck("SphereCollider", [](const Component& c, SceneCheckReport& report) {
+        const auto& sphere = static_cast<const SphereCollider&>(c);
+        checkVector(report, "center", sphere.center);
+        checkSize(report, "radius", sphere.radius);
+    });
+    registerSceneCheck("CapsuleCollider", [](const Component& c, SceneCheckReport& report) {
+        const auto& capsule = static_cast<const CapsuleCollider&>(c);
+        checkVector(report, "center", capsule.center);
+        checkSize(report, "radius", capsule.radius);
+        checkSize(report, "height", capsule.height);
+    });
+    return true;
+}();
+
 void runBehaviourChecks(World& world, const BuildResult& built, const std::string& file,
                         std::vector<std::string>& lines) {
     std::unordered_map<const GameObject*, std::string> idOf;
@@ -86,6 +148,8 @@ void runBehaviourChecks(World& world, const BuildResult& built, const std::strin
         auto id = idOf.find(&o);
         const std::string place =
             file + ": object '" + (id != idOf.end() ? id->second : objectPath(o)) + "'";
+        LineReport pose(place, lines);
+        checkPose(o, pose);
         for (std::size_t i = 0; i < o.components().size(); ++i) {
             const Component& c = *o.components()[i];
             for (const SceneCheck& check : sceneChecksFor(c.typeName())) {

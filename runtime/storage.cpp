@@ -259,9 +259,10 @@ bool Storage::writeTextAtomic(const std::string& path, std::string_view text, st
     return syncFolder(path, error);
 }
 
-bool Storage::remove(const std::string& path) {
-    std::error_code ec;
-    return fs::remove(path, ec);
+bool Storage::remove(const std::string& path, std::string* error) {
+    if (::unlink(path.c_str()) == 0) return true;
+    setError(error, "cannot remove '" + path + "': " + reason(errno));
+    return false;
 }
 
 bool Storage::rename(const std::string& from, const std::string& to, std::string* error) {

@@ -103,7 +103,9 @@ void LoadProgress() {
 
 void DeleteProgress() {
     const std::string path = GetSavePath();
-    if (Storage::exists(path)) Storage::remove(path);
+    std::string reason;
+    if (Storage::exists(path) && !Storage::remove(path, &reason))
+        Log::error("Could not delete progress ", path, ": ", reason);
 }
 
 }  // namespace SaveLoad

@@ -163,6 +163,12 @@ TEST_F(SaveLoadTest, DeleteRemovesTheFileOnly) {
     EXPECT_FALSE(Storage::exists(savePath()));
     SaveLoad::DeleteProgress();  // nothing to delete
     EXPECT_TRUE(newLog().empty());
+    // A failure is logged with its reason: here a folder where the file should be.
+    ASSERT_TRUE(Storage::writeText(savePath() + "/inside", "x"));
+    SaveLoad::DeleteProgress();
+    EXPECT_EQ(newLog(), Lines{"[error] Could not delete progress " + savePath() +
+                              ": cannot remove '" + savePath() + "': Is a directory"});
+    EXPECT_TRUE(Storage::exists(savePath() + "/inside"));
 }
 
 TEST(SaveLoadFailedWrite, LogsPathAndReasonAndKeepsTheRecord) {
