@@ -119,8 +119,10 @@ std::string fuzzSceneCheck(std::string_view input) {
         if (p.rfind(tmp.path() + "/content/", 0) != 0)
             return "a problem that does not name its file: " + p;
     if (!Json::accept(input)) {
-        if (problems.size() != 1 || problems[0].find("JSON syntax error") == std::string::npos)
-            return "text that is not JSON did not give one syntax error";
+        // The reader stops at the first fault: a syntax error, or nesting past its limit.
+        if (problems.size() != 1 || (problems[0].find("JSON syntax error") == std::string::npos &&
+                                     problems[0].find("nested deeper than") == std::string::npos))
+            return "text that is not JSON did not give one syntax or nesting error";
         return checkSyntaxPlace(problems[0], input);
     }
     return "";
