@@ -176,7 +176,9 @@ TEST_F(SceneLimitsTest, ObjectsPerLoadAreCountedBeforeAnyIsMade) {
             EXPECT_EQ(errors(world), std::vector<std::string>{});
     }
     // A template instance is counted the same way.
-    write("templates/Big.json", "{\"children\": [" + std::string("{},", 20) + "{}]}");
+    std::string children = "{}";
+    for (int i = 0; i < 20; ++i) children += ", {}";
+    write("templates/Big.json", "{\"children\": [" + children + "]}");
     WorldSettings s = settings();
     s.maxObjectsPerLoad = 5;
     World world(s);
