@@ -5,15 +5,20 @@
 #include <string>
 #include <vector>
 
+#include "runtime/world.h"
+
 namespace rescue {
 
 // The problems of one scene or template file: JSON syntax (with its line), unknown component
 // types, fields, ids and bound methods, values of the wrong type, and the expectations that the
 // behaviours in it registered with registerSceneCheck.
-std::vector<std::string> checkSceneFile(const std::string& file);
+// A file that would make more than `maxObjects` objects is one problem.
+std::vector<std::string> checkSceneFile(const std::string& file,
+                                        std::size_t maxObjects = WorldSettings{}.maxObjectsPerLoad);
 
 // Checks every file (content/scenes/*.json and content/templates/*.json when `files` is empty),
 // prints each problem and then "N files checked, M problems". Returns 1 when anything was found.
-int checkScenes(const std::vector<std::string>& files, std::ostream& out);
+int checkScenes(const std::vector<std::string>& files, std::ostream& out,
+                std::size_t maxObjects = WorldSettings{}.maxObjectsPerLoad);
 
 }  // namespace rescue
