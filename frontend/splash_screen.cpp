@@ -1,0 +1,28 @@
+#include "frontend/splash_screen.h"
+
+#include "frontend/screen_flow.h"
+#include "session/game_manager.h"
+
+namespace rescue {
+
+void SplashScreen::start() {
+    ScreenFlow::resumeTimeAndAudio();
+    if (!GameManager::Instance().Initialized) InitializeGame();
+    startRoutine(StartGame());
+}
+
+void SplashScreen::InitializeGame() { ScreenFlow::InitializeGame(); }
+
+Routine SplashScreen::StartGame() {
+    co_await seconds(WaitTime);
+    ScreenFlow::load(NextScene);
+}
+
+void SplashScreen::reflect(TypeBuilder<SplashScreen>& t) {
+    t.field("NextScene", &SplashScreen::NextScene).field("WaitTime", &SplashScreen::WaitTime);
+    t.method("InitializeGame", &SplashScreen::InitializeGame);
+}
+
+RESCUE_REGISTER(SplashScreen);
+
+}  // namespace rescue
