@@ -1,6 +1,7 @@
 #include "frontend/splash_screen.h"
 
 #include "frontend/screen_flow.h"
+#include "platform/scene_check.h"
 #include "session/game_manager.h"
 
 namespace rescue {
@@ -23,6 +24,18 @@ void SplashScreen::reflect(TypeBuilder<SplashScreen>& t) {
     t.method("InitializeGame", &SplashScreen::InitializeGame);
 }
 
+void SplashScreen::check(const SplashScreen& self, SceneCheckReport& report) {
+    if (self.NextScene == Scenes::SplashScreen)
+        report.problem("NextScene", "loads the splash screen again (normally MainMenu)");
+}
+
 RESCUE_REGISTER(SplashScreen);
+
+namespace {
+[[maybe_unused]] const bool checked =
+    registerSceneCheck("SplashScreen", [](const Component& c, SceneCheckReport& r) {
+        SplashScreen::check(static_cast<const SplashScreen&>(c), r);
+    });
+}  // namespace
 
 }  // namespace rescue

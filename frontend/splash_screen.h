@@ -5,6 +5,8 @@
 
 namespace rescue {
 
+class SceneCheckReport;
+
 class SplashScreen : public Behaviour {
   public:
     Scenes NextScene = Scenes::SplashScreen;
@@ -17,6 +19,7 @@ class SplashScreen : public Behaviour {
     Routine StartGame();
 
     static void reflect(TypeBuilder<SplashScreen>& t);
+    static void check(const SplashScreen& self, SceneCheckReport& report);
 };
 
 }  // namespace rescue

@@ -194,13 +194,15 @@ TEST_F(FrontEndTest, PromoTileRotatesEvery20SecondsAndOpensTheGameOnShow) {
     EXPECT_EQ(promo.cPImage->sprite, "kept") << "was " << shown;
 }
 
-TEST_F(FrontEndTest, CheckReportsPromotionTilesAndVehicleListsThatCannotWork) {
+TEST_F(FrontEndTest, CheckReportsTilesVehicleListsAndSplashScreensThatCannotWork) {
     const std::string f = "tests/fixtures/frontend/check_front_end.json";
     EXPECT_EQ(checkSceneFile(f),
               (std::vector<std::string>{
                   f + ": object 'noGames': field 'GameLink': no games to promote",
                   f + ": object 'tooFewIcons': field 'icons': fewer icons than GameLink entries",
                   f + ": object 'noVehicles': field 'Players': no vehicles",
+                  f + ": object 'splashLoop': field 'NextScene': loads the splash screen again "
+                      "(normally MainMenu)",
               }));
 }
 
