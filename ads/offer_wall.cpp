@@ -11,7 +11,6 @@ namespace rescue {
 namespace {
 struct RewardTotal {
     int counter = 0;
-    static void reflect(Fields<RewardTotal>& f) { f.field("counter", &RewardTotal::counter); }
 };
 
 RewardTotal& rewardTotal() { return App::runSingleton<RewardTotal>(); }
@@ -25,6 +24,8 @@ Mediation* ads(const char* operation) {
 }  // namespace
 
 int& OfferWall::counter() { return rewardTotal().counter; }
+int OfferWall::total() const { return counter(); }
+void OfferWall::setTotal(int value) { counter() = value; }
 
 void OfferWall::awake() {
     if (Mediation* m = ads("awake")) m->RequestRewarded();
@@ -72,16 +73,15 @@ Routine OfferWall::CheckRewardedVideo() {
 void OfferWall::reflect(TypeBuilder<OfferWall>& t) {
     t.field("EnabeOfferWall", &OfferWall::EnabeOfferWall)
         .field("offerWallButton", &OfferWall::offerWallButton)
-        .field("totalText", &OfferWall::totalText);
+        .required()
+        .field("totalText", &OfferWall::totalText)
+        .required()
+        .property("counter", &OfferWall::total, &OfferWall::setTotal);
     t.method("ShowRewardedVideo", &OfferWall::ShowRewardedVideo)
         .method("OnRewardedVideoLoaded", &OfferWall::OnRewardedVideoLoaded)
         .method("RewardedVideoCompleted", &OfferWall::RewardedVideoCompleted);
 }
 
 RESCUE_REGISTER(OfferWall);
-
-namespace {
-[[maybe_unused]] const bool rootRegistered = registerRoot<RewardTotal>("OfferWall", &rewardTotal);
-}  // namespace
 
 }  // namespace rescue

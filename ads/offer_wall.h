@@ -16,6 +16,9 @@ class OfferWall : public Behaviour {
 
     // The reward total of this run of the app, shared by every offer; starts at 0.
     static int& counter();
+    // `counter` as a field of every offer.
+    int total() const;
+    void setTotal(int value);
 
     // Creation: asks the ad layer for a rewarded video.
     void awake() override;

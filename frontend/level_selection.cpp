@@ -71,7 +71,9 @@ void LevelSelection::reflect(TypeBuilder<LevelSelection>& t) {
         .field("PreviousScene", &LevelSelection::PreviousScene)
         .field("NextScene", &LevelSelection::NextScene)
         .field("LoadingScreen", &LevelSelection::LoadingScreen)
-        .field("FillBar", &LevelSelection::FillBar);
+        .required()
+        .field("FillBar", &LevelSelection::FillBar)
+        .required();
     t.method("InitializeGame", &LevelSelection::InitializeGame)
         .method("LevelsInit", &LevelSelection::LevelsInit)
         .method("PlayLevel", &LevelSelection::PlayLevel)
@@ -85,8 +87,6 @@ void LevelSelection::check(const LevelSelection& self, SceneCheckReport& report)
         if (!button) report.problem("LevelButtons", "an entry is not set");
     for (const Ref<GameObject>& lock : self.LocksImage)
         if (!lock) report.problem("LocksImage", "an entry is not set");
-    if (!self.LoadingScreen) report.problem("LoadingScreen", "not set");
-    if (!self.FillBar) report.problem("FillBar", "not set");
 }
 
 RESCUE_REGISTER(LevelSelection);
@@ -102,8 +102,11 @@ void Levelsactive::start() {
 
 void Levelsactive::reflect(TypeBuilder<Levelsactive>& t) {
     t.field("levelselect1", &Levelsactive::levelselect1)
+        .required()
         .field("levelselect2", &Levelsactive::levelselect2)
-        .field("levelselect3", &Levelsactive::levelselect3);
+        .required()
+        .field("levelselect3", &Levelsactive::levelselect3)
+        .required();
 }
 
 RESCUE_REGISTER(Levelsactive);
@@ -132,19 +135,16 @@ void LevelselectonPlayer::skip() { DialougeBox->setActive(false); }
 
 void LevelselectonPlayer::reflect(TypeBuilder<LevelselectonPlayer>& t) {
     t.field("DialougeBox", &LevelselectonPlayer::DialougeBox)
+        .required()
         .field("p1controls", &LevelselectonPlayer::p1controls)
+        .required()
         .field("p2controls", &LevelselectonPlayer::p2controls)
-        .field("p3controls", &LevelselectonPlayer::p3controls);
+        .required()
+        .field("p3controls", &LevelselectonPlayer::p3controls)
+        .required();
     t.method("skip", &LevelselectonPlayer::skip);
 }
 
 RESCUE_REGISTER(LevelselectonPlayer);
-
-namespace {
-[[maybe_unused]] const bool checked =
-    registerSceneCheck("LevelSelection", [](const Component& c, SceneCheckReport& r) {
-        LevelSelection::check(static_cast<const LevelSelection&>(c), r);
-    });
-}  // namespace
 
 }  // namespace rescue

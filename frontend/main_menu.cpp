@@ -72,7 +72,10 @@ void MainMenu::ProvicyPolicy() { App::openUrl(WebLinks::kPrivacyPolicy); }
 void MainMenu::Exit() { App::quit(); }
 
 void MainMenu::reflect(TypeBuilder<MainMenu>& t) {
-    t.field("HelpScreen", &MainMenu::HelpScreen).field("ExitDialogue", &MainMenu::ExitDialogue);
+    t.field("HelpScreen", &MainMenu::HelpScreen)
+        .required()
+        .field("ExitDialogue", &MainMenu::ExitDialogue)
+        .required();
     t.method("InitializeGame", &MainMenu::InitializeGame)
         .method("InitializeUI", &MainMenu::InitializeUI)
         .method("PlayBtn_anim", &MainMenu::PlayBtn_anim)

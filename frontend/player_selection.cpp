@@ -118,6 +118,7 @@ void PlayerSelection::BackBtn() {
 void PlayerSelection::reflect(TypeBuilder<PlayerSelection>& t) {
     t.field("Selection_UI", &PlayerSelection::Selection_UI)
         .field("Players", &PlayerSelection::Players)
+        .required()
         .field("PreviousScene", &PlayerSelection::PreviousScene)
         .field("NextScene", &PlayerSelection::NextScene)
         .field("current", &PlayerSelection::current);
@@ -130,7 +131,6 @@ void PlayerSelection::reflect(TypeBuilder<PlayerSelection>& t) {
 }
 
 void PlayerSelection::check(const PlayerSelection& self, SceneCheckReport& report) {
-    if (self.Players.empty()) report.problem("Players", "no vehicles");
     for (const PlayerAttributes& p : self.Players)
         if (!p.PlayerObject) report.problem("Players", "a vehicle's PlayerObject is not set");
 }
@@ -155,12 +155,5 @@ void Busselection::start() { static_cast<void>(GameManager::Instance()); }
 
 RESCUE_REGISTER(PlayerSelect);
 RESCUE_REGISTER(Busselection);
-
-namespace {
-[[maybe_unused]] const bool checked =
-    registerSceneCheck("PlayerSelection", [](const Component& c, SceneCheckReport& r) {
-        PlayerSelection::check(static_cast<const PlayerSelection&>(c), r);
-    });
-}  // namespace
 
 }  // namespace rescue

@@ -38,17 +38,17 @@ void PromoUpdater::OpenGameLink() { App::openUrl(GameLink[randomNumber]); }
 
 void PromoUpdater::reflect(TypeBuilder<PromoUpdater>& t) {
     t.field("GameLink", &PromoUpdater::GameLink)
+        .required()
         .field("icons", &PromoUpdater::icons)
         .field("cPImage", &PromoUpdater::cPImage)
+        .required()
         .field("randomNumber", &PromoUpdater::randomNumber);
     t.method("OpenGameLink", &PromoUpdater::OpenGameLink);
 }
 
 void PromoUpdater::check(const PromoUpdater& self, SceneCheckReport& report) {
-    if (self.GameLink.empty()) report.problem("GameLink", "no games to promote");
     if (self.GameLink.size() > self.icons.size())
         report.problem("icons", "fewer icons than GameLink entries");
-    if (!self.cPImage) report.problem("cPImage", "not set");
 }
 
 RESCUE_REGISTER(PromoUpdater);
@@ -69,18 +69,14 @@ void CPShow::onEnable() {
 }
 
 void CPShow::reflect(TypeBuilder<CPShow>& t) {
-    t.field("cPObject", &CPShow::cPObject).field("interval", &CPShow::interval);
+    t.field("cPObject", &CPShow::cPObject).required().field("interval", &CPShow::interval);
 }
 
 RESCUE_REGISTER(CPShow);
 
 namespace {
-[[maybe_unused]] const bool registered = [] {
+[[maybe_unused]] const bool registered =
     registerRoot<ShowManager>("ShowManager", &ShowManager::Instance);
-    return registerSceneCheck("PromoUpdater", [](const Component& c, SceneCheckReport& r) {
-        PromoUpdater::check(static_cast<const PromoUpdater&>(c), r);
-    });
-}();
 }  // namespace
 
 }  // namespace rescue

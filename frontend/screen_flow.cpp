@@ -24,10 +24,6 @@ void InitializeGame() {
     GameManager::Instance().Initialized = true;
 }
 
-void InitializeGameOnce() {
-    if (!GameManager::Instance().Initialized) InitializeGame();
-}
-
 void resumeTimeAndAudio() {
     Time::setTimeScale(1);
     Audio::setPaused(false);

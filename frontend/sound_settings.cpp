@@ -68,6 +68,7 @@ void soudddss::apply(bool soundOn) {
 
 void soudddss::reflect(TypeBuilder<soudddss>& t) {
     t.field("musictoggleButton", &soudddss::musictoggleButton)
+        .required()
         .field("musicOnSprite", &soudddss::musicOnSprite)
         .field("musicOffSprite", &soudddss::musicOffSprite);
     t.method("UpdateIcon", &soudddss::UpdateIcon)
@@ -103,8 +104,11 @@ void Settiings::Volumeup() {
 
 void Settiings::reflect(TypeBuilder<Settiings>& t) {
     t.field("setingvol", &Settiings::setingvol)
+        .required()
         .field("cross", &Settiings::cross)
-        .field("s", &Settiings::s);
+        .required()
+        .field("s", &Settiings::s)
+        .required();
     t.method("Setvol", &Settiings::Setvol)
         .method("Crosvol", &Settiings::Crosvol)
         .method("Volumelow", &Settiings::Volumelow)

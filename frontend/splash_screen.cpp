@@ -31,11 +31,4 @@ void SplashScreen::check(const SplashScreen& self, SceneCheckReport& report) {
 
 RESCUE_REGISTER(SplashScreen);
 
-namespace {
-[[maybe_unused]] const bool checked =
-    registerSceneCheck("SplashScreen", [](const Component& c, SceneCheckReport& r) {
-        SplashScreen::check(static_cast<const SplashScreen&>(c), r);
-    });
-}  // namespace
-
 }  // namespace rescue

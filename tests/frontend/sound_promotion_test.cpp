@@ -198,11 +198,12 @@ TEST_F(FrontEndTest, CheckReportsTilesVehicleListsAndSplashScreensThatCannotWork
     const std::string f = "tests/fixtures/frontend/check_front_end.json";
     EXPECT_EQ(checkSceneFile(f),
               (std::vector<std::string>{
-                  f + ": object 'noGames': field 'GameLink': no games to promote",
+                  f + ": object 'noGames': field 'GameLink': not set",
                   f + ": object 'tooFewIcons': field 'icons': fewer icons than GameLink entries",
-                  f + ": object 'noVehicles': field 'Players': no vehicles",
+                  f + ": object 'noVehicles': field 'Players': not set",
                   f + ": object 'splashLoop': field 'NextScene': loads the splash screen again "
                       "(normally MainMenu)",
+                  f + ": object 'fewLocks': field 'LocksImage': fewer lock icons than LevelButtons",
               }));
 }
 
