@@ -124,6 +124,8 @@ TEST_F(FrontEndTest, PromotionTilesShowOnEveryIntervalthOpeningAcrossPanels) {
         {{0}, {0, 0, 0}, {false, false, false}},
         {{-1}, {0, 0}, {true, true}},
         {{-3, 1}, {0, 0, 1, 0, 0, 0}, {false, false, true, false, false, true}},
+        // A shown tile starts the count again for every panel.
+        {{2, 3}, {0, 0, 1, 1, 1}, {false, true, false, false, true}},
     };
     for (const Case& c : cases) {
         ShowManager::Instance().counter = 0;
