@@ -6,6 +6,7 @@
 #include "frontend/sound_settings.h"
 #include "platform/audio.h"
 #include "platform/scene.h"
+#include "runtime/headless_services.h"
 #include "runtime/scene_check.h"
 
 namespace rescue::sessiontest {
@@ -185,7 +186,8 @@ TEST_F(FrontEndTest, PromoTileRotatesEvery20SecondsAndOpensTheGameOnShow) {
     for (int f : changes) EXPECT_EQ((f - changes.front()) % 80, 0) << "a change at frame " << f;
 
     promo.OpenGameLink();
-    EXPECT_EQ(world.openedUrls, std::vector<std::string>{promo.GameLink[promo.randomNumber]});
+    EXPECT_EQ(dynamic_cast<const HeadlessApp&>(world.appServices()).openedUrls(),
+              std::vector<std::string>{promo.GameLink[promo.randomNumber]});
 
     // Disabled, the rotation stops, and enabling it again does not restart it.
     promo.setEnabled(false);
