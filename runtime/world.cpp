@@ -396,11 +396,17 @@ void World::frame() {
     lateUpdates_.callAll();
     for (auto& system : systems_) system->frameEnd();
 
-    // 7. Background scene loads advance.
+    // 7. Background scene loads advance: 0.2 a frame up to 0.9 (loaded, waiting to switch). That
+    // holds through two frames' callbacks, so what a screen shows for it stays up for a whole
+    // frame; then the scene switches.
     for (auto& load : asyncLoads_) {
-        load.state->progress = std::min(1.0f, load.state->progress + 0.2f);
-        if (load.state->progress >= 1.0f && !load.state->done) {
-            load.state->done = true;
+        SceneLoad& state = *load.state;
+        if (state.done) continue;
+        if (state.progress < SceneLoad::kLoaded) {
+            state.progress = std::min(SceneLoad::kLoaded, 0.2f * static_cast<float>(++load.frames));
+        } else if (++load.framesLoaded > 1) {
+            state.progress = 1;
+            state.done = true;
             requestLoad(load.name);
         }
     }

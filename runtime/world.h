@@ -267,6 +267,8 @@ class World {
     struct AsyncLoad {
         std::shared_ptr<SceneLoad> state;
         std::string name;
+        int frames = 0;        // frames it has advanced
+        int framesLoaded = 0;  // frames it has waited at SceneLoad::kLoaded
     };
     std::vector<AsyncLoad> asyncLoads_;
     std::vector<std::string> buildScenes_;
