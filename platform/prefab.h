@@ -44,8 +44,9 @@ struct Codec<Prefab> {
         if (j.is_null()) return;
         if (j.is_object() && j.contains("template")) {
             const Json& t = j["template"];
-            if (!t.is_string() || t.get<std::string>().empty())
+            if (!t.is_string())
                 return cx.error("expected a template name, got " + detail::jsonKind(t));
+            if (t.get<std::string>().empty()) return cx.error("expected a template name, got \"\"");
             out.templateName = t.get<std::string>();
             return;
         }
