@@ -162,6 +162,7 @@ void PlayerActive::TransformY(float n) {
 void PlayerActive::reflect(TypeBuilder<PlayerActive>& t) {
     t.field("p1", &PlayerActive::p1)
         .field("p2", &PlayerActive::p2)
+        .field("gc", &PlayerActive::gc)
         .field("corners", &PlayerActive::corners)
         .field("water1", &PlayerActive::water1)
         .required()

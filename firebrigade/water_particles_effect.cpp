@@ -102,6 +102,7 @@ void WaterParticlesEffect::FireOff() {
 void WaterParticlesEffect::FireBlownText() { hide(requireFirst<PlayerActive>().fireblowntext); }
 
 void WaterParticlesEffect::reflect(TypeBuilder<WaterParticlesEffect>& t) {
+    t.field("gc", &WaterParticlesEffect::gc);
     t.method("FireOff", &WaterParticlesEffect::FireOff)
         .method("FireBlownText", &WaterParticlesEffect::FireBlownText);
 }

@@ -315,6 +315,7 @@ void VehicleActivation::NoRobotWalk() { robotwalk->stop(); }
 void VehicleActivation::reflect(TypeBuilder<VehicleActivation>& t) {
     t.field("p1", &VehicleActivation::p1)
         .field("p2", &VehicleActivation::p2)
+        .field("gc", &VehicleActivation::gc)
         .field("Fireprefab", &VehicleActivation::Fireprefab)
         .required()
         .field("Animals", &VehicleActivation::Animals)
