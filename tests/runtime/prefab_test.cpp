@@ -2,6 +2,7 @@
 #include "platform/prefab.h"
 
 #include "platform/scene.h"
+#include "runtime/codec.h"
 #include "runtime/world.h"
 #include "test_support.h"
 
@@ -39,12 +40,45 @@ TEST(PrefabTest, EitherFormMakesAnInstanceAtThePoseAndRoundTrips) {
     EXPECT_EQ(world.logLines().back().level, LogLevel::Error);
     EXPECT_THROW(Prefab().instantiate({0, 0, 0}, turn), MissingReference);
 
+    const ValueType& type = valueTypeOf<Prefab>();
     EncodeContext cx;
-    EXPECT_EQ(Codec<Prefab>::encode(Prefab::fromTemplate("Fire"), cx),
-              Json::parse(R"({"template": "Fire"})"));
-    EXPECT_EQ(Codec<Prefab>::encode(Prefab(), cx), Json(nullptr));
+    Prefab fire = Prefab::fromTemplate("Fire");
+    EXPECT_EQ(encodeValue(type, &fire, cx), Json::parse(R"({"template": "Fire"})"));
+    Prefab copy = Prefab::fromObject(source);
+    EXPECT_EQ(encodeValue(type, &copy, cx), Json("/Source"));
+    Prefab none;
+    EXPECT_EQ(encodeValue(type, &none, cx), Json(nullptr));
     EXPECT_TRUE(Prefab::fromObject(source) == Prefab::fromObject(source));
     EXPECT_FALSE(Prefab::fromObject(source) == Prefab::fromTemplate("Fire"));
+}
+
+TEST(PrefabTest, DecodesATemplateNameOrAReference) {
+    const ValueType& type = valueTypeOf<Prefab>();
+    struct Case {
+        const char* json;
+        const char* name;
+        const char* error;
+    };
+    const Case cases[] = {
+        {R"({"template": "Fire"})", "Fire", nullptr},
+        {R"({"template": ""})", "", "expected a template name, got \"\""},
+        {R"({"template": 3})", "", "expected a template name, got an integer"},
+        {R"(null)", "", nullptr},
+        {R"({"ref": "fire"})", "", "references cannot be read from text"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.json);
+        Prefab p = Prefab::fromTemplate("Old");
+        TextDecodeContext cx;
+        decodeValue(type, Json::parse(c.json), &p, cx);
+        if (c.error) {
+            ASSERT_EQ(cx.errors.size(), 1u);
+            EXPECT_NE(cx.errors[0].find(c.error), std::string::npos) << cx.errors[0];
+        } else {
+            EXPECT_TRUE(cx.errors.empty());
+            EXPECT_EQ(p.templateName, c.name);
+        }
+    }
 }
 
 }  // namespace
