@@ -7,7 +7,7 @@
 namespace rescue {
 
 void HelicopterMove::start() {
-    rb = gameObject().getComponent<RigidBody>();
+    rb = sibling<RigidBody>("needs a RigidBody to fly");
     rb->useGravity = false;
 }
 

@@ -43,8 +43,7 @@ void checkPointStep(PointOp op, const char* field, const Point* point, const Poi
         return;
     }
     for (int k = 0; k < count; ++k)
-        checkOne((*points)[static_cast<std::size_t>(k)],
-                 std::string(field) + "[" + std::to_string(k) + "]");
+        checkOne((*points)[k], std::string(field) + "[" + std::to_string(k) + "]");
 }
 
 namespace {
@@ -301,23 +300,16 @@ template class NineTenPoints<ActivePointsLevelTen>;
 template class ElevenTwelvePoints<ActivePointsLevelEleven>;
 template class ElevenTwelvePoints<ActivePointsLevelTwelve>;
 
-#define REGISTER_PLACER(Type)                                                   \
-    RESCUE_REGISTER(Type);                                                      \
-    [[maybe_unused]] static const bool rescueChecked##Type =                    \
-        registerSceneCheck(#Type, [](const Component& c, SceneCheckReport& r) { \
-            Type::check(static_cast<const Type&>(c), r);                        \
-        })
-
-REGISTER_PLACER(ActivePointsLevelTwo);
-REGISTER_PLACER(ActivePointsLevelThree);
-REGISTER_PLACER(ActivePointsLevelFour);
-REGISTER_PLACER(ActivePointsLevelFive);
-REGISTER_PLACER(ActivePointsLevelSix);
-REGISTER_PLACER(ActivePointsLevelSeven);
-REGISTER_PLACER(ActivePointsLevelEight);
-REGISTER_PLACER(ActivePointsLevelNine);
-REGISTER_PLACER(ActivePointsLevelTen);
-REGISTER_PLACER(ActivePointsLevelEleven);
-REGISTER_PLACER(ActivePointsLevelTwelve);
+RESCUE_REGISTER(ActivePointsLevelTwo);
+RESCUE_REGISTER(ActivePointsLevelThree);
+RESCUE_REGISTER(ActivePointsLevelFour);
+RESCUE_REGISTER(ActivePointsLevelFive);
+RESCUE_REGISTER(ActivePointsLevelSix);
+RESCUE_REGISTER(ActivePointsLevelSeven);
+RESCUE_REGISTER(ActivePointsLevelEight);
+RESCUE_REGISTER(ActivePointsLevelNine);
+RESCUE_REGISTER(ActivePointsLevelTen);
+RESCUE_REGISTER(ActivePointsLevelEleven);
+RESCUE_REGISTER(ActivePointsLevelTwelve);
 
 }  // namespace rescue

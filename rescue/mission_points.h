@@ -67,7 +67,7 @@ class MissionPoints : public Behaviour {
                 continue;
             }
             Points& list = self.*s.points;
-            for (int k = 0; k < s.count; ++k) applyPointOp(s.op, list[static_cast<std::size_t>(k)]);
+            for (int k = 0; k < s.count; ++k) applyPointOp(s.op, list[k]);
         }
     }
 };

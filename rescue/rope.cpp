@@ -41,7 +41,9 @@ void SpawnRope::Spawn() {
 
 void SpawnRope::reflect(TypeBuilder<SpawnRope>& t) {
     t.field("partPrefab", &SpawnRope::partPrefab)
+        .required()
         .field("parentObject", &SpawnRope::parentObject)
+        .required()
         .field("length", &SpawnRope::length)
         .field("partDistance", &SpawnRope::partDistance)
         .field("reset", &SpawnRope::reset)
@@ -56,22 +58,14 @@ void Ropescript::start() {
     joint->connectedBody = parent->gameObject().getComponent<RigidBody>();
 }
 
+void SpawnRope::check(const SpawnRope& self, SceneCheckReport& report) {
+    if (self.partPrefab && (!self.partPrefab->getComponent<RigidBody>() ||
+                            !self.partPrefab->getComponent<CharacterJoint>()))
+        report.problem("partPrefab", "a segment needs a RigidBody and a CharacterJoint");
+    if (self.partDistance <= 0) report.problem("partDistance", "must be above 0");
+}
+
 RESCUE_REGISTER(SpawnRope);
 RESCUE_REGISTER(Ropescript);
-
-namespace {
-[[maybe_unused]] const bool checked =
-    registerSceneCheck("SpawnRope", [](const Component& c, SceneCheckReport& r) {
-        auto& rope = static_cast<const SpawnRope&>(c);
-        if (!rope.partPrefab) {
-            r.problem("partPrefab", "not set");
-        } else if (!rope.partPrefab->getComponent<RigidBody>() ||
-                   !rope.partPrefab->getComponent<CharacterJoint>()) {
-            r.problem("partPrefab", "a segment needs a RigidBody and a CharacterJoint");
-        }
-        if (!rope.parentObject) r.problem("parentObject", "not set");
-        if (rope.partDistance <= 0) r.problem("partDistance", "must be above 0");
-    });
-}  // namespace
 
 }  // namespace rescue

@@ -3,6 +3,7 @@
 // Ropescript joins a rope link to the body of its parent.
 #include "platform/behaviour.h"
 #include "platform/physics.h"
+#include "platform/scene_check.h"
 
 namespace rescue {
 
@@ -22,6 +23,7 @@ class SpawnRope : public Behaviour {
     void Spawn();
 
     static void reflect(TypeBuilder<SpawnRope>& t);
+    static void check(const SpawnRope& self, SceneCheckReport& report);
 };
 
 class Ropescript : public Behaviour {

@@ -1,6 +1,7 @@
 #include "rescue/spawning_vehicles.h"
 
-#include "platform/scene_check.h"
+#include <string>
+
 #include "session/game_manager.h"
 
 namespace rescue {
@@ -14,7 +15,7 @@ void SpawningVehicles::start() {
     for (int level = 1; level <= kLevels; ++level) {
         for (int player = 1; player <= 2; ++player) {
             if (session.CurrentLevel != level || session.CurrentPlayer != player) continue;
-            Transform& place = *positions[static_cast<std::size_t>(2 * (level - 1) + player - 1)];
+            Transform& place = *positions[2 * (level - 1) + player - 1];
             Transform& vehicle = (player == 1 ? watertanker : helicopter)->transform();
             vehicle.setPosition(place.position());
             vehicle.setRotation(place.rotation());
@@ -24,22 +25,18 @@ void SpawningVehicles::start() {
 
 void SpawningVehicles::reflect(TypeBuilder<SpawningVehicles>& t) {
     t.field("watertanker", &SpawningVehicles::watertanker)
+        .required()
         .field("helicopter", &SpawningVehicles::helicopter)
+        .required()
         .field("positions", &SpawningVehicles::positions);
 }
 
-RESCUE_REGISTER(SpawningVehicles);
+void SpawningVehicles::check(const SpawningVehicles& self, SceneCheckReport& report) {
+    if (self.positions.count() < 2 * kLevels)
+        report.problem("positions",
+                       "needs 24 parking places, has " + std::to_string(self.positions.count()));
+}
 
-namespace {
-[[maybe_unused]] const bool checked =
-    registerSceneCheck("SpawningVehicles", [](const Component& c, SceneCheckReport& r) {
-        auto& s = static_cast<const SpawningVehicles&>(c);
-        if (!s.watertanker) r.problem("watertanker", "not set");
-        if (!s.helicopter) r.problem("helicopter", "not set");
-        if (s.positions.count() < 2 * kLevels)
-            r.problem("positions",
-                      "needs 24 parking places, has " + std::to_string(s.positions.count()));
-    });
-}  // namespace
+RESCUE_REGISTER(SpawningVehicles);
 
 }  // namespace rescue

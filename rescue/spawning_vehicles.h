@@ -1,6 +1,7 @@
 #pragma once
 // Parks the chosen vehicle at its level's place when the level scene starts.
 #include "platform/behaviour.h"
+#include "platform/scene_check.h"
 
 namespace rescue {
 
@@ -16,6 +17,7 @@ class SpawningVehicles : public Behaviour {
     void start() override;
 
     static void reflect(TypeBuilder<SpawningVehicles>& t);
+    static void check(const SpawningVehicles& self, SceneCheckReport& report);
 };
 
 }  // namespace rescue
