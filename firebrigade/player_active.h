@@ -8,13 +8,14 @@
 #include "platform/behaviour.h"
 #include "platform/physics.h"
 #include "platform/ui.h"
+#include "rescue/finish_landing.h"
 #include "session/level_data.h"
 
 namespace rescue {
 
 class GameController;
 
-class PlayerActive : public Behaviour {
+class PlayerActive : public Behaviour, public FinishPointLander {
   public:
     Playerrobot p1;
     Playercar p2;
@@ -52,6 +53,8 @@ class PlayerActive : public Behaviour {
     void onTriggerEnter(Collider& other) override;
     void onTriggerStay(Collider& other) override;
     void onTriggerExit(Collider& other) override;
+    // The helicopter fully inside a finish point it has not yet landed in since entering.
+    bool landsIn(const Collider& volume) const override;
 
     // Hold controls of the cannon.
     void OnpointerDown_is_MoveRight() { is_MainRotarMove_Right = true; }
@@ -132,6 +135,8 @@ class PlayerActive : public Behaviour {
     void animalPick(Collider& other);
     void stopTankerEngine();
     Level_Data& level() const;
+
+    LandingLatch landing_;  // the helicopter's finish-point landings
 };
 
 }  // namespace rescue

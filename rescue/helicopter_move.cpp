@@ -1,5 +1,6 @@
 #include "rescue/helicopter_move.h"
 
+#include "firebrigade/vehicle_zone.h"
 #include "platform/input.h"
 #include "platform/log.h"
 #include "platform/time.h"
@@ -23,12 +24,12 @@ void HelicopterMove::push(float force, float pitch) {
     // The force acts at the next physics step, once the vertical position is free.
     rb->addRelativeForce(vec3(0, upforce, 0), ForceMode::Force);
     transform().rotate(kRight, pitch, Space::Self);
-    rb->constraints &= ~Freeze::PositionY;
+    releaseHoverHeight(*rb);
 }
 
 void HelicopterMove::release(float pitch) {
     transform().rotate(kRight, pitch, Space::Self);
-    rb->constraints = Freeze::HoverSet;
+    setHoverSet(*rb);
 }
 
 void HelicopterMove::UpMove() { push(1000, -5); }

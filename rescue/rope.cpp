@@ -24,7 +24,9 @@ void SpawnRope::Spawn() {
     const vec3 origin = transform().position();
     for (int i = 0; i < count; ++i) {
         const vec3 at = origin + vec3(0, partDistance * static_cast<float>(i + 1), 0);
-        GameObject& part = instantiate(*partPrefab, at, quat(1, 0, 0, 0), &parent);
+        GameObject* made = partPrefab.instantiate(at, quat(1, 0, 0, 0), &parent);
+        if (!made) return;
+        GameObject& part = *made;
         part.transform().setEulerAngles(vec3(100, 0, 0));
         part.setName(std::to_string(parent.childCount()));
         CharacterJoint* joint = part.getComponent<CharacterJoint>();
@@ -59,8 +61,8 @@ void Ropescript::start() {
 }
 
 void SpawnRope::check(const SpawnRope& self, SceneCheckReport& report) {
-    if (self.partPrefab && (!self.partPrefab->getComponent<RigidBody>() ||
-                            !self.partPrefab->getComponent<CharacterJoint>()))
+    const GameObject* part = self.partPrefab.object.tryGet();
+    if (part && (!part->getComponent<RigidBody>() || !part->getComponent<CharacterJoint>()))
         report.problem("partPrefab", "a segment needs a RigidBody and a CharacterJoint");
     if (self.partDistance <= 0) report.problem("partDistance", "must be above 0");
 }

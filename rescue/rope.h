@@ -3,13 +3,14 @@
 // Ropescript joins a rope link to the body of its parent.
 #include "platform/behaviour.h"
 #include "platform/physics.h"
+#include "platform/prefab.h"
 #include "platform/scene_check.h"
 
 namespace rescue {
 
 class SpawnRope : public Behaviour {
   public:
-    Ref<GameObject> partPrefab;    // one segment: a rigid body and a character joint
+    Prefab partPrefab;             // one segment: a rigid body and a character joint
     Ref<GameObject> parentObject;  // parent of every segment
     int length = 1;                // world units
     float partDistance = 0.21f;    // spacing of the segments

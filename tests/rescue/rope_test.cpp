@@ -22,7 +22,7 @@ class RopeTest : public RescueTest {
         parent = &object("Rope");
         GameObject& spawner = object("Spawner", vec3(2, 3, 4));
         rope = &add<SpawnRope>(spawner);
-        rope->partPrefab = &part;
+        rope->partPrefab = Prefab::fromObject(part);
         rope->parentObject = parent;
         frames(1);
     }
@@ -95,7 +95,7 @@ TEST_F(RopeTest, ResetDestroysEveryObjectTaggedPlayerBeforeBuilding) {
     EXPECT_FALSE(rope->reset);
     EXPECT_TRUE(robot.destroyed()) << "not only rope segments";
     EXPECT_FALSE(other.destroyed());
-    EXPECT_TRUE(rope->partPrefab) << "a hidden template is not found by its tag";
+    EXPECT_TRUE(rope->partPrefab.object) << "a hidden template is not found by its tag";
     // The old segments are gone; the new rope's names count on from the child count.
     EXPECT_EQ(segmentNames(), (std::vector<std::string>{"1", "2", "3", "4"}));
     EXPECT_EQ(segment(1).getComponent<CharacterJoint>()->connectedBody.tryGet(),
