@@ -1,5 +1,6 @@
 #include "rescue/mission_points.h"
 
+#include <algorithm>
 #include <string>
 
 #include "platform/minimap.h"
@@ -44,6 +45,13 @@ void checkPointStep(PointOp op, const char* field, const Point* point, const Poi
     }
     for (int k = 0; k < count; ++k)
         checkOne((*points)[k], std::string(field) + "[" + std::to_string(k) + "]");
+}
+
+void UniqueProblems::problem(std::string_view field, std::string_view message) {
+    std::string key = std::string(field) + '\n' + std::string(message);
+    if (std::find(seen_.begin(), seen_.end(), key) != seen_.end()) return;
+    seen_.push_back(std::move(key));
+    out_.problem(field, message);
 }
 
 namespace {

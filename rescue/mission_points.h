@@ -3,6 +3,8 @@
 // the chosen vehicle, hides the other vehicle's points and takes those off the minimap. One
 // mechanism runs a plan per level: which point or which first entries of a list, what is done to
 // them, in which order, for the fire-brigade vehicle (CurrentPlayer 1) and for the helicopter (2).
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/behaviour.h"
@@ -40,6 +42,17 @@ int placerVehicle();
 void checkPointStep(PointOp op, const char* field, const Point* point, const Points* points,
                     int count, SceneCheckReport& report);
 
+// Passes each problem on once.
+class UniqueProblems : public SceneCheckReport {
+  public:
+    explicit UniqueProblems(SceneCheckReport& out) : out_(out) {}
+    void problem(std::string_view field, std::string_view message) override;
+
+  private:
+    SceneCheckReport& out_;
+    std::vector<std::string> seen_;
+};
+
 // The family's base: T lists its points as fields and gives its plan.
 template <class T>
 class MissionPoints : public Behaviour {
@@ -52,11 +65,13 @@ class MissionPoints : public Behaviour {
         if (vehicle == 2) run(self, T::plan().helicopter);
     }
 
+    // Both branches' points, each problem once.
     static void check(const T& self, SceneCheckReport& report) {
+        UniqueProblems unique(report);
         for (const auto* branch : {&T::plan().fireBrigade, &T::plan().helicopter})
             for (const PointStep<T>& s : *branch)
                 checkPointStep(s.op, s.field, s.point ? &(self.*s.point) : nullptr,
-                               s.points ? &(self.*s.points) : nullptr, s.count, report);
+                               s.points ? &(self.*s.points) : nullptr, s.count, unique);
     }
 
   private:

@@ -7,6 +7,7 @@
 #include "platform/minimap.h"
 #include "rescue/spawning_vehicles.h"
 #include "rescue_fixture.h"
+#include "runtime/scene_check.h"
 
 namespace rescue::rescuetest {
 namespace {
@@ -295,6 +296,33 @@ TEST_F(MissionPointsTest, ShortListsAndMissingMarkersAreLoggedAndTheLevelGoesOn)
     for (const std::string& line : newLog()) error |= line.rfind("[error]", 0) == 0;
     EXPECT_TRUE(error);
     EXPECT_FALSE(point("Helilastfinishpoint_0").activeSelf());
+}
+
+// `rescue check` reports what a placer's branches need: set points, long enough lists, markers
+// on the points they unmark; each problem once.
+TEST_F(MissionPointsTest, CheckReportsWhatTheBranchesNeed) {
+    struct Problems : SceneCheckReport {
+        std::vector<std::string> lines;
+        void problem(std::string_view field, std::string_view message) override {
+            lines.push_back(std::string(field) + ": " + std::string(message));
+        }
+    };
+    const Placer& placer = kPlacers.at(8);
+    Json scene = placerScene(placer, true);
+    Json& fields = scene["objects"].back()["children"][0]["components"][0]["fields"];
+    fields["Helilastfinishpoint"] = Json::array({fields["Helilastfinishpoint"][0]});
+    fields["WTfirepoint"] = nullptr;
+    load(scene);
+    destroy(*point("WTfinishmainpoint").getComponent<MinimapMarker>());
+    destroy(*point("Helianimalpickpoint_2").getComponent<MinimapMarker>());
+    Problems report;
+    checkComponent(*point("placer").getComponent<ActivePointsLevelEight>(), report);
+    EXPECT_EQ(report.lines, (std::vector<std::string>{
+                                "Helianimalpickpoint[2]: no MinimapMarker to hide",
+                                "Helilastfinishpoint: needs 8 entries, has 1",
+                                "WTfirepoint: not set",
+                                "WTfinishmainpoint: no MinimapMarker to hide",
+                            }));
 }
 
 TEST_F(MissionPointsTest, VehicleIsParkedAtItsLevelsPlace) {
