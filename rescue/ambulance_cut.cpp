@@ -38,6 +38,11 @@ void Collider_Cut_ambulance::reflect(TypeBuilder<Collider_Cut_ambulance>& t) {
         .required();
 }
 
+void Collider_Cut_ambulance::check(const Collider_Cut_ambulance& self, SceneCheckReport& report) {
+    if (self.ambulance_tag && !self.ambulance_tag->getComponent<BoxCollider>())
+        report.problem("ambulance_tag", "needs a BoxCollider");
+}
+
 RESCUE_REGISTER(Collider_Cut_ambulance);
 
 }  // namespace rescue

@@ -3,6 +3,7 @@
 // camera and the volume go, and the player drives the vehicle again.
 #include "platform/behaviour.h"
 #include "platform/physics.h"
+#include "platform/scene_check.h"
 
 namespace rescue {
 
@@ -15,6 +16,7 @@ class Collider_Cut_ambulance : public Behaviour {
     void onTriggerEnter(Collider& other) override;
 
     static void reflect(TypeBuilder<Collider_Cut_ambulance>& t);
+    static void check(const Collider_Cut_ambulance& self, SceneCheckReport& report);
 };
 
 }  // namespace rescue

@@ -7,19 +7,19 @@
 namespace rescue {
 
 bool LandingLatch::begin(const Collider& volume) {
-    std::erase_if(volumes_, [](const Ref<Collider>& v) { return !v; });
+    std::erase_if(volumes_, [](const Ref<const Collider>& v) { return !v; });
     if (landed(volume)) return false;
-    volumes_.push_back(const_cast<Collider*>(&volume));
+    volumes_.push_back(&volume);
     return true;
 }
 
 void LandingLatch::end(const Collider& volume) {
-    std::erase_if(volumes_, [&](const Ref<Collider>& v) { return !v || v == &volume; });
+    std::erase_if(volumes_, [&](const Ref<const Collider>& v) { return !v || v == &volume; });
 }
 
 bool LandingLatch::landed(const Collider& volume) const {
     return std::any_of(volumes_.begin(), volumes_.end(),
-                       [&](const Ref<Collider>& v) { return v == &volume; });
+                       [&](const Ref<const Collider>& v) { return v == &volume; });
 }
 
 void FinishLanding::report(const Component& lander, const Collider& volume) {

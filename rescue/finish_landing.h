@@ -19,7 +19,7 @@ class LandingLatch {
     bool landed(const Collider& volume) const;
 
   private:
-    List<Ref<Collider>> volumes_;
+    List<Ref<const Collider>> volumes_;
 };
 
 // A behaviour that handles finish-point landings of the object it sits on.

@@ -35,9 +35,10 @@ void HelicopterActive::onTriggerStay(Collider& other) {
     if (zone.compareTag("Firepoint")) {
         const int player = GameManager::Instance().CurrentPlayer;
         if (player == 1 && fourCornersInside(corners, other)) {
-            auto& car = requireComponent<CarController>(gameObject());
-            car.engineRunning = false;
-            car.controlEnabled = false;
+            if (auto* car = sibling<CarController>("needs a CarController to stop")) {
+                car->engineRunning = false;
+                car->controlEnabled = false;
+            }
             show(p2.watercontrols);
             hide(p2.controls);
         }
@@ -60,7 +61,8 @@ void HelicopterActive::land(Collider& finishPoint) {
     hide(p2.controls);
     FinishLanding::report(*this, finishPoint);
     Minimap::hideMarker(finishPoint.gameObject());
-    requireComponent<CarController>(gameObject()).engineRunning = false;
+    if (auto* car = sibling<CarController>("needs a CarController to stop"))
+        car->engineRunning = false;
     releaseSecondAnimalGroup();
     schedule(&HelicopterActive::RobotActive, 1.5f);
 }

@@ -359,9 +359,9 @@ TEST_F(MissionPointsTest, VehicleIsParkedAtItsLevelsPlace) {
             EXPECT_EQ(heli.transform().position(), vec3(-2, -2, -2)) << what;
         }
         EXPECT_NE(still.transform().position().y, 10) << what;
-        for (GameObject* o : std::vector<GameObject*>{&tanker, &heli, &spawning.gameObject()})
-            destroy(*o);
-        for (const auto& p : spawning.positions) destroy(p->gameObject());
+        std::vector<GameObject*> made{&tanker, &heli, &spawning.gameObject()};
+        for (const auto& p : spawning.positions) made.push_back(&p->gameObject());
+        for (GameObject* o : made) destroy(*o);
         frames(1);
     }
 }

@@ -82,8 +82,8 @@ TEST_F(RopeTest, SecondRequestAddsSegmentsNamedOnFromTheChildCount) {
 }
 
 TEST_F(RopeTest, ResetDestroysEveryObjectTaggedPlayerBeforeBuilding) {
-    GameObject& robot = object("Robot");
-    robot.setTag("Player");
+    const Ref<GameObject> robot = &object("Robot");
+    robot->setTag("Player");
     GameObject& other = object("Other");
     other.setTag("animal");
     rope->spawn = true;
@@ -93,7 +93,7 @@ TEST_F(RopeTest, ResetDestroysEveryObjectTaggedPlayerBeforeBuilding) {
     rope->spawn = true;
     frames(1);
     EXPECT_FALSE(rope->reset);
-    EXPECT_TRUE(robot.destroyed()) << "not only rope segments";
+    EXPECT_FALSE(robot) << "not only rope segments";
     EXPECT_FALSE(other.destroyed());
     EXPECT_TRUE(rope->partPrefab.object) << "a hidden template is not found by its tag";
     // The old segments are gone; the new rope's names count on from the child count.
