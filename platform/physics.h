@@ -105,8 +105,10 @@ class RigidBody : public Component {
     friend class PhysicsSystem;
     // Velocity held until the body enters the simulation.
     vec3 pendingVelocity_{0}, pendingAngularVelocity_{0};
-    // Forces and impulses held until the next physics step.
+    // Forces, torques and impulses held until the next physics step. Angular accelerations and
+    // velocity changes become torques there, with the body's inertia at that step.
     vec3 pendingForce_{0}, pendingImpulse_{0}, pendingTorque_{0}, pendingTorqueImpulse_{0};
+    vec3 pendingAngularAcceleration_{0}, pendingAngularVelocityChange_{0};
     BodyEntry* entry_ = nullptr;  // set while the body is in the simulation
 };
 
@@ -147,6 +149,8 @@ class BoxCollider : public Collider {
     vec3 localCenter() const override { return center; }
 
     static void reflect(TypeBuilder<BoxCollider>& t);
+    // Sizes above 0 and centres within any level's size.
+    static void check(const BoxCollider& self, SceneCheckReport& report);
 };
 
 class SphereCollider : public Collider {
@@ -158,6 +162,8 @@ class SphereCollider : public Collider {
     vec3 localCenter() const override { return center; }
 
     static void reflect(TypeBuilder<SphereCollider>& t);
+    // Sizes above 0 and centres within any level's size.
+    static void check(const SphereCollider& self, SceneCheckReport& report);
 };
 
 // A capsule along a local axis: 0 = X, 1 = Y, 2 = Z. `height` is end to end, caps included.
@@ -172,6 +178,8 @@ class CapsuleCollider : public Collider {
     vec3 localCenter() const override { return center; }
 
     static void reflect(TypeBuilder<CapsuleCollider>& t);
+    // Sizes above 0 and centres within any level's size.
+    static void check(const CapsuleCollider& self, SceneCheckReport& report);
 };
 
 // A ball joint holding this object's rigid body at the joint's position to `connectedBody`, or to

@@ -11,6 +11,15 @@ namespace rescue {
 
 using namespace physics;
 
+btMatrix3x3 physics::inertiaWorld(btRigidBody& body) {
+    body.updateInertiaTensor();
+    const btVector3& inverse = body.getInvInertiaDiagLocal();
+    const auto invert = [](btScalar v) { return v > 0 ? 1 / v : btScalar(0); };
+    const btVector3 diagonal(invert(inverse.x()), invert(inverse.y()), invert(inverse.z()));
+    const btMatrix3x3& basis = body.getWorldTransform().getBasis();
+    return basis.scaled(diagonal) * basis.transpose();
+}
+
 // --- body state ---------------------------------------------------------------------------
 
 vec3 PhysicsSystem::velocity(const RigidBody& rb) const {
@@ -63,20 +72,11 @@ void PhysicsSystem::addForce(RigidBody& rb, vec3 force, ForceMode mode) {
 }
 
 void PhysicsSystem::addTorque(RigidBody& rb, vec3 torque, ForceMode mode) {
-    const float mass = std::max(rb.mass, 1e-4f);
     switch (mode) {
-        case ForceMode::Acceleration:
-            rb.pendingTorque_ += torque * mass;
-            break;
-        case ForceMode::Force:
-            rb.pendingTorque_ += torque;
-            break;
-        case ForceMode::VelocityChange:
-            rb.pendingTorqueImpulse_ += torque * mass;
-            break;
-        case ForceMode::Impulse:
-            rb.pendingTorqueImpulse_ += torque;
-            break;
+        case ForceMode::Acceleration: rb.pendingAngularAcceleration_ += torque; break;
+        case ForceMode::Force: rb.pendingTorque_ += torque; break;
+        case ForceMode::VelocityChange: rb.pendingAngularVelocityChange_ += torque; break;
+        case ForceMode::Impulse: rb.pendingTorqueImpulse_ += torque; break;
     }
 }
 
@@ -89,9 +89,15 @@ void PhysicsSystem::applyPending(BodyEntry& b) {
         b.body->applyCentralImpulse(toBt(rb.pendingImpulse_));
         b.body->applyTorque(toBt(rb.pendingTorque_));
         b.body->applyTorqueImpulse(toBt(rb.pendingTorqueImpulse_));
+        if (rb.pendingAngularAcceleration_ != vec3(0) || rb.pendingAngularVelocityChange_ != vec3(0)) {
+            const btMatrix3x3 inertia = inertiaWorld(*b.body);
+            b.body->applyTorque(inertia * toBt(rb.pendingAngularAcceleration_));
+            b.body->applyTorqueImpulse(inertia * toBt(rb.pendingAngularVelocityChange_));
+        }
     }
     rb.pendingForce_ = rb.pendingImpulse_ = vec3(0);
     rb.pendingTorque_ = rb.pendingTorqueImpulse_ = vec3(0);
+    rb.pendingAngularAcceleration_ = rb.pendingAngularVelocityChange_ = vec3(0);
 }
 
 void PhysicsSystem::addForceAtPosition(RigidBody& rb, vec3 force, vec3 point, ForceMode mode) {
