@@ -26,7 +26,12 @@ void ContainerInwater::onTriggerExit(Collider& other) {
 }
 
 void ContainerInwater::reflect(TypeBuilder<ContainerInwater>& t) {
-    t.field("Helicopter", &ContainerInwater::Helicopter);
+    t.field("Helicopter", &ContainerInwater::Helicopter).required();
+}
+
+void ContainerInwater::check(const ContainerInwater& self, SceneCheckReport& report) {
+    if (self.Helicopter && !self.Helicopter->getComponent<PlayerActive>())
+        report.problem("Helicopter", "carries no PlayerActive");
 }
 
 RESCUE_REGISTER(ContainerInwater);

@@ -2,7 +2,6 @@
 
 #include "frontend/game_tutorial.h"
 #include "platform/minimap.h"
-#include "platform/require.h"
 #include "session/game_manager.h"
 
 namespace rescue {
@@ -44,24 +43,38 @@ void FireActivePoint::start() {
         helianimalpickpoint3->setActive(true);
     }
     if (gm.CurrentLevel == 1 && (gm.CurrentPlayer == 1 || gm.CurrentPlayer == 2)) {
-        requireComponent<GameTutorial>(gameObject()).setEnabled(gm.CurrentPlayer == 1);
-        requireComponent<GameTutorial2>(gameObject()).setEnabled(gm.CurrentPlayer == 2);
+        if (auto* t1 = sibling<GameTutorial>("needs a GameTutorial for level 1"))
+            t1->setEnabled(gm.CurrentPlayer == 1);
+        if (auto* t2 = sibling<GameTutorial2>("needs a GameTutorial2 for level 1"))
+            t2->setEnabled(gm.CurrentPlayer == 2);
     }
 }
 
 void FireActivePoint::reflect(TypeBuilder<FireActivePoint>& t) {
     t.field("watertankfirepoint", &FireActivePoint::watertankfirepoint)
+        .required()
         .field("helicopterfirepoint", &FireActivePoint::helicopterfirepoint)
+        .required()
         .field("watertankfinishpoint", &FireActivePoint::watertankfinishpoint)
+        .required()
         .field("helicopterfinishpoint", &FireActivePoint::helicopterfinishpoint)
+        .required()
         .field("watertankfinalfinishpoint", &FireActivePoint::watertankfinalfinishpoint)
+        .required()
         .field("helicopterfinalfinishpoint", &FireActivePoint::helicopterfinalfinishpoint)
+        .required()
         .field("watertankfinalfinishpoint2", &FireActivePoint::watertankfinalfinishpoint2)
+        .required()
         .field("helicopterfinalfinishpoint2", &FireActivePoint::helicopterfinalfinishpoint2)
+        .required()
         .field("watertankfinalfinishpoint3", &FireActivePoint::watertankfinalfinishpoint3)
+        .required()
         .field("helicopterfinalfinishpoint3", &FireActivePoint::helicopterfinalfinishpoint3)
+        .required()
         .field("helianimalpickpoint2", &FireActivePoint::helianimalpickpoint2)
-        .field("helianimalpickpoint3", &FireActivePoint::helianimalpickpoint3);
+        .required()
+        .field("helianimalpickpoint3", &FireActivePoint::helianimalpickpoint3)
+        .required();
 }
 
 RESCUE_REGISTER(FireActivePoint);

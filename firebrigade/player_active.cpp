@@ -21,7 +21,7 @@ void hide(const Ref<GameObject>& o) { o->setActive(false); }
 }  // namespace
 
 Level_Data& PlayerActive::level() const {
-    return gc->Levels[static_cast<std::size_t>(GameManager::Instance().CurrentLevel - 1)];
+    return gc->Levels[GameManager::Instance().CurrentLevel - 1];
 }
 
 void PlayerActive::clearHeldControls() {
@@ -36,7 +36,8 @@ void PlayerActive::start() {
     // The guided level is level 1 with this vehicle; deciding from the session rather than the
     // guided-level flags keeps it independent of which behaviour starts first.
     if (gm.CurrentPlayer == 2 && gm.CurrentLevel == 1)
-        requireComponent<RigidBody>(gameObject()).constraints = Freeze::All;
+        if (auto* body = sibling<RigidBody>("needs a RigidBody to hold in its guided level"))
+            body->constraints = Freeze::All;
     if (gm.CurrentLevel == 1 && gm.CurrentPlayer == 1) {
         hide(Uppercylindercollider);
         hide(lowerpumpcollider);
@@ -89,7 +90,7 @@ void PlayerActive::OnCageDownButton() {
     show(Cage);
     hide(cagedownbtn);
     requireComponent<Animator>(Cage).setBool("cagedown", true);
-    schedule("RobotActive", 1.5f);
+    schedule(&PlayerActive::RobotActive, 1.5f);
 }
 
 void PlayerActive::OnTransform2Helibtn() {
@@ -145,7 +146,7 @@ void PlayerActive::handOver(bool lowerVehicle) {
             hide(t2.Instruction[13]);
         }
     }
-    const auto i = static_cast<std::size_t>(gm.PlayerActiveIndex);
+    const auto i = gm.PlayerActiveIndex;
     Transform& place = level().playerspawnpoint[i].Activepositions[i].get();
     p1.obj->transform().setPosition(place.position());
     p1.obj->transform().setRotation(place.rotation());
@@ -161,8 +162,10 @@ void PlayerActive::TransformY(float n) {
 void PlayerActive::reflect(TypeBuilder<PlayerActive>& t) {
     t.field("p1", &PlayerActive::p1)
         .field("p2", &PlayerActive::p2)
+        .field("gc", &PlayerActive::gc)
         .field("corners", &PlayerActive::corners)
         .field("water1", &PlayerActive::water1)
+        .required()
         .field("Tutoriapath1", &PlayerActive::Tutoriapath1)
         .field("watercam", &PlayerActive::watercam)
         .field("dRVcam", &PlayerActive::dRVcam)
@@ -187,6 +190,7 @@ void PlayerActive::reflect(TypeBuilder<PlayerActive>& t) {
         .field("waterfillslider", &PlayerActive::waterfillslider)
         .field("fireblowntext", &PlayerActive::fireblowntext)
         .field("fireBar", &PlayerActive::fireBar)
+        .required()
         .field("movetocagetxt", &PlayerActive::movetocagetxt)
         .field("trandform2helibtn", &PlayerActive::trandform2helibtn)
         .field("transform2helitxt", &PlayerActive::transform2helitxt)
@@ -213,8 +217,11 @@ void PlayerActive::reflect(TypeBuilder<PlayerActive>& t) {
         .field("isFireStop", &PlayerActive::isFireStop)
         .field("xZ", &PlayerActive::xZ)
         .field("x", &PlayerActive::x)
+        .range(0, 1)
         .field("y", &PlayerActive::y)
-        .field("z", &PlayerActive::z);
+        .range(0, 1)
+        .field("z", &PlayerActive::z)
+        .range(0, 1);
     t.method("OnpointerDown_is_MoveRight", &PlayerActive::OnpointerDown_is_MoveRight)
         .method("onpointerup_is_MoveRight", &PlayerActive::onpointerup_is_MoveRight)
         .method("OnpointerDown_is_MoveLeft", &PlayerActive::OnpointerDown_is_MoveLeft)
@@ -266,6 +273,16 @@ void PlayerActive::reflect(TypeBuilder<PlayerActive>& t) {
         .method("TutorialP2C", &PlayerActive::TutorialP2C)
         .method("TutorialP2D", &PlayerActive::TutorialP2D)
         .method("TutorialP2E", &PlayerActive::TutorialP2E);
+}
+
+void PlayerActive::check(const PlayerActive& self, SceneCheckReport& report) {
+    if (self.corners.count() != 4)
+        report.problem("corners", "needs the four corners of the footprint, has " +
+                                      std::to_string(self.corners.count()));
+    for (int i = 0; i < self.corners.count(); ++i)
+        if (!self.corners[i]) report.problem("corners[" + std::to_string(i) + "]", "not set");
+    if (!self.Tutoriapath1.empty() && self.Tutoriapath1.count() < 6)
+        report.problem("Tutoriapath1", "needs an entry for each of levels 1 to 6");
 }
 
 RESCUE_REGISTER(PlayerActive);

@@ -7,6 +7,7 @@
 #include "platform/audio.h"
 #include "platform/behaviour.h"
 #include "platform/physics.h"
+#include "platform/scene_check.h"
 #include "platform/ui.h"
 #include "rescue/finish_landing.h"
 #include "session/level_data.h"
@@ -125,11 +126,12 @@ class PlayerActive : public Behaviour, public FinishPointLander {
     void clearHeldControls();
 
     static void reflect(TypeBuilder<PlayerActive>& t);
+    static void check(const PlayerActive& self, SceneCheckReport& report);
 
   private:
     void handOver(bool lowerVehicle);
     // The parking steps shared by "parkingoff" and "finishpoint".
-    void parkingStay(Collider& other, const char* handOverMethod);
+    void parkingStay(Collider& other, void (PlayerActive::*handOver)());
     void fireStay(Collider& other);
     void dropOff(Collider& other);
     void animalPick(Collider& other);

@@ -111,7 +111,7 @@ void PlayerActive::OnWaterContainerDownBtn() {
     hide(p2.cam);
     show(rope);
     requireComponent<Animator>(rope).setBool("watercondown", true);
-    schedule("FreezeRigidbodyPosition", 2.5f);
+    schedule(&PlayerActive::FreezeRigidbodyPosition, 2.5f);
     hide(p2.watercontainerdownbtn);
     requireComponent<BoxCollider>(waterfilcol).setEnabled(false);
     if (GameManager::Instance().gametutorial2) hide(requireFirst<GameTutorial2>().Instruction[7]);
@@ -144,7 +144,7 @@ void PlayerActive::OnWaterContainerUpBtn() {
     show(p2.ropemovecam);
     hide(p2.cam);
     requireComponent<Animator>(rope).setBool("waterconup", true);
-    schedule("UnFreezeRigidbodyPosition", 2.5f);
+    schedule(&PlayerActive::UnFreezeRigidbodyPosition, 2.5f);
     hide(p2.watercontainerupbtn);
 }
 

@@ -41,27 +41,28 @@ class CornerTest {
 
 GameObject& currentAnimal() {
     auto& va = requireFirst<VehicleActivation>();
-    return va.Animalslisttwo[static_cast<std::size_t>(GameManager::Instance().animalcolidercounter)]
-        .get();
+    return va.Animalslisttwo[GameManager::Instance().animalcolidercounter].get();
 }
 }  // namespace
 
 void PlayerActive::stopTankerEngine() {
-    auto& car = requireComponent<CarController>(gameObject());
-    car.engineRunning = false;
-    car.controlEnabled = false;
+    if (auto* car = sibling<CarController>("needs a CarController to stop the tanker")) {
+        car->engineRunning = false;
+        car->controlEnabled = false;
+    }
 }
 
 void PlayerActive::onTriggerStay(Collider& other) {
     auto& gm = GameManager::Instance();
     const std::string& tag = other.gameObject().tag();
     if (tag == "Hospital_park") {
-        requireComponent<RigidBody>(gameObject()).isKinematic = true;
+        if (auto* body = sibling<RigidBody>("needs a RigidBody to stop at the hospital"))
+            body->isKinematic = true;
         gm.TaskComplete();
     } else if (tag == "parkingoff") {
-        parkingStay(other, "Robot_Active");
+        parkingStay(other, &PlayerActive::Robot_Active);
     } else if (tag == "finishpoint") {
-        parkingStay(other, "RobotActive");
+        parkingStay(other, &PlayerActive::RobotActive);
     } else if (tag == "animalpickpoint") {
         animalPick(other);
     } else if (tag == "helilastfinishpoint") {
@@ -80,9 +81,9 @@ void PlayerActive::onTriggerStay(Collider& other) {
     }
 }
 
-void PlayerActive::parkingStay(Collider& other, const char* handOverMethod) {
+void PlayerActive::parkingStay(Collider& other, void (PlayerActive::*handOver)()) {
     auto& gm = GameManager::Instance();
-    schedule("path_points", 4);
+    schedule(&PlayerActive::path_points, 4);
     CornerTest inside(corners, other);
     if (gm.CurrentPlayer == 1 && inside.passes()) {
         Log::info("corners");
@@ -92,7 +93,7 @@ void PlayerActive::parkingStay(Collider& other, const char* handOverMethod) {
         hide(p2.controls);
         Minimap::hideMarker(other.gameObject());
         stopTankerEngine();
-        schedule(handOverMethod, 1.5f);
+        schedule(handOver, 1.5f);
         if (gm.CurrentPlayer == 1 && gm.gametutorial) {
             auto& t1 = requireFirst<GameTutorial>();
             hide(t1.Instruction[1]);
@@ -165,7 +166,7 @@ void PlayerActive::dropOff(Collider& other) {
 
     if (gm.gametutorial2) hide(requireFirst<GameTutorial2>().Instruction[15]);
     --gm.countanimals;
-    schedule("LasttaskOnlastpoint", 3);
+    schedule(&PlayerActive::LasttaskOnlastpoint, 3);
     gm.TaskComplete();
 }
 
@@ -174,7 +175,8 @@ void PlayerActive::fireStay(Collider& other) {
     CornerTest inside(corners, other);
     if (gm.CurrentPlayer == 1 && !gm.gametutorial && inside.passes()) {
         stopTankerEngine();
-        requireComponent<RigidBody>(gameObject()).isKinematic = true;
+        if (auto* body = sibling<RigidBody>("needs a RigidBody to stop at a fire point"))
+            body->isKinematic = true;
         Log::info("firepoint");
         show(p2.waterthroughcontrols);
         show(fireBar);
@@ -185,7 +187,7 @@ void PlayerActive::fireStay(Collider& other) {
         requireComponent<BoxCollider>(other.gameObject()).setEnabled(false);
         hide(p2.controls);
         stopTankerEngine();
-        schedule("Tutorial", 1);
+        schedule(&PlayerActive::Tutorial, 1);
     }
     if (gm.CurrentPlayer == 2 && gm.waterfillcounter == 1 && waterLevel() > 0) {
         show(fireBar);
@@ -245,7 +247,7 @@ void PlayerActive::onTriggerEnter(Collider& other) {
 
 void PlayerActive::path_points() {
     const int n = GameManager::Instance().CurrentLevel;
-    if (n >= 1 && n <= 6) hide(Tutoriapath1[static_cast<std::size_t>(n - 1)]);
+    if (n >= 1 && n <= 6) hide(Tutoriapath1[n - 1]);
 }
 
 void PlayerActive::LasttaskOnlastpoint() {
@@ -261,7 +263,7 @@ void PlayerActive::LasttaskOnlastpoint() {
 
 void PlayerActive::Ropedown() {
     show(animalrope);
-    schedule("BoriTransfer", 0.5f);
+    schedule(&PlayerActive::BoriTransfer, 0.5f);
 }
 
 void PlayerActive::BoriTransfer() {

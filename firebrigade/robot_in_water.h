@@ -1,10 +1,10 @@
 #pragma once
 // A water volume that drowns the robot: the level is lost when a collider tagged "Robot" enters.
-#include "platform/behaviour.h"
+#include "session/loss_triggers.h"
 
 namespace rescue {
 
-class RobotInWater : public Behaviour {
+class RobotInWater : public TriggerVolume {
   public:
     void onTriggerEnter(Collider& other) override;
 };

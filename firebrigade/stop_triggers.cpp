@@ -2,7 +2,6 @@
 
 #include "platform/log.h"
 #include "platform/physics.h"
-#include "platform/require.h"
 #include "session/game_manager.h"
 
 namespace rescue {
@@ -12,7 +11,8 @@ namespace {
 void stopAt(Component& part, const char* text, bool& flag) {
     Log::info(text);
     flag = true;
-    requireComponent<RigidBody>(part.gameObject()).constraints = Freeze::All;
+    if (auto* body = part.sibling<RigidBody>("needs a RigidBody to hold at its stop"))
+        body->constraints = Freeze::All;
 }
 }  // namespace
 

@@ -10,7 +10,10 @@ void WaterFilling::onTriggerStay(Collider& other) {
 }
 
 void WaterFilling::reflect(TypeBuilder<WaterFilling>& t) {
-    t.field("t1", &WaterFilling::t1).field("waterprefab", &WaterFilling::waterprefab);
+    t.field("t1", &WaterFilling::t1)
+        .required()
+        .field("waterprefab", &WaterFilling::waterprefab)
+        .required();
 }
 
 RESCUE_REGISTER(WaterFilling);

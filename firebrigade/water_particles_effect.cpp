@@ -17,7 +17,7 @@ namespace {
 void show(const Ref<GameObject>& o) { o->setActive(true); }
 void hide(const Ref<GameObject>& o) { o->setActive(false); }
 Level_Data& levelOf(GameController& gc) {
-    return gc.Levels[static_cast<std::size_t>(GameManager::Instance().CurrentLevel - 1)];
+    return gc.Levels[GameManager::Instance().CurrentLevel - 1];
 }
 }  // namespace
 
@@ -31,10 +31,10 @@ void WaterParticlesEffect::onTriggerEnter(Collider& other) {
     auto& gm = GameManager::Instance();
     // With no fire left to count the bar would divide by zero and the group never end.
     if (gm.Countfire < 1) return;
-    schedule("FireOff", 5);
+    schedule(&WaterParticlesEffect::FireOff, 5);
     destroy(other.gameObject(), 3);
     Minimap::hideMarker(other.gameObject());
-    requireComponent<BoxCollider>(gameObject()).setEnabled(false);
+    if (auto* jet = sibling<BoxCollider>("needs a BoxCollider as its jet")) jet->setEnabled(false);
     Slider& bar = requireFirst<PlayerActive>().fireBar.get();
     const float v = bar.value();
     bar.setValue(v - v / static_cast<float>(gm.Countfire));
@@ -42,7 +42,7 @@ void WaterParticlesEffect::onTriggerEnter(Collider& other) {
 
 void WaterParticlesEffect::FireOff() {
     auto& gm = GameManager::Instance();
-    requireComponent<BoxCollider>(gameObject()).setEnabled(true);
+    if (auto* jet = sibling<BoxCollider>("needs a BoxCollider as its jet")) jet->setEnabled(true);
     --gm.Countfire;
     Log::info(gm.Countfire);
     if (gm.Countfire != 0) return;
@@ -57,20 +57,20 @@ void WaterParticlesEffect::FireOff() {
         show(vehicle.transform2helitxt);
     }
     if (gm.FireActiveIndex < groups) {
-        const auto index = static_cast<std::size_t>(gm.FireActiveIndex);
+        const auto index = gm.FireActiveIndex;
         gm.Countfire = levelOf(requireFirst<GameController>()).firespawnpoint[index].FireOnpos;
         Log::info(gm.Countfire, "ujjjjjj");
         vehicle.fireBar->setValue(1);
         const Firepos& group = levelOf(gc.get()).firespawnpoint[index];
         const Prefab& fire = requireFirst<VehicleActivation>().Fireprefab;
         for (int k = group.FireOnpos - 1; k >= 0; --k) {
-            const Transform& at = group.FireOnpositions[static_cast<std::size_t>(k)].get();
+            const Transform& at = group.FireOnpositions[k].get();
             fire.instantiate(at.position(), at.rotation());
         }
     }
     vehicle.fireBar->gameObject().setActive(false);
     show(vehicle.fireblowntext);
-    schedule("FireBlownText", 4);
+    schedule(&WaterParticlesEffect::FireBlownText, 4);
     gm.TaskComplete();
     if (gm.CurrentPlayer == 2) {
         vehicle.waterfillslider->gameObject().setActive(false);
@@ -102,8 +102,15 @@ void WaterParticlesEffect::FireOff() {
 void WaterParticlesEffect::FireBlownText() { hide(requireFirst<PlayerActive>().fireblowntext); }
 
 void WaterParticlesEffect::reflect(TypeBuilder<WaterParticlesEffect>& t) {
+    t.field("gc", &WaterParticlesEffect::gc);
     t.method("FireOff", &WaterParticlesEffect::FireOff)
         .method("FireBlownText", &WaterParticlesEffect::FireBlownText);
+}
+
+void WaterParticlesEffect::check(const WaterParticlesEffect& self, SceneCheckReport& report) {
+    const auto* jet = self.gameObject().getComponent<BoxCollider>();
+    if (!jet || !jet->isTrigger)
+        report.problem("", "needs a trigger BoxCollider on its own object");
 }
 
 RESCUE_REGISTER(WaterParticlesEffect);

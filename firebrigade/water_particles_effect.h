@@ -2,6 +2,7 @@
 // The water jet: a fire it touches dies a few seconds later, the fire bar drops, and when the
 // whole group is out the next group is lit and one objective is reported.
 #include "platform/behaviour.h"
+#include "platform/scene_check.h"
 
 namespace rescue {
 
@@ -18,6 +19,7 @@ class WaterParticlesEffect : public Behaviour {
     void FireBlownText();
 
     static void reflect(TypeBuilder<WaterParticlesEffect>& t);
+    static void check(const WaterParticlesEffect& self, SceneCheckReport& report);
 };
 
 }  // namespace rescue

@@ -3,8 +3,8 @@
 // {"template": "name"}) or an object of the scene to copy (a reference, {"ref": id}).
 #include <string>
 
-#include "platform/codecs.h"
 #include "platform/object.h"
+#include "platform/reflect.h"
 
 namespace rescue {
 
@@ -37,23 +37,14 @@ class Prefab {
 };
 
 template <>
-struct Codec<Prefab> {
-    static std::string name() { return "template object"; }
-    static void decode(const Json& j, Prefab& out, DecodeContext& cx) {
-        out = Prefab();
-        if (j.is_null()) return;
-        if (j.is_object() && j.contains("template")) {
-            const Json& t = j["template"];
-            if (!t.is_string() || t.get<std::string>().empty())
-                return cx.error("expected a template name, got " + detail::jsonKind(t));
-            out.templateName = t.get<std::string>();
-            return;
-        }
-        Codec<Ref<GameObject>>::decode(j, out.object, cx);
-    }
-    static Json encode(const Prefab& p, const EncodeContext& cx) {
-        if (!p.templateName.empty()) return Json{{"template", p.templateName}};
-        return Codec<Ref<GameObject>>::encode(p.object, cx);
+struct ValueTraits<Prefab> {
+    static ValueType make() {
+        ValueType v = detail::basicValueType<Prefab>(ValueType::Kind::Template,
+                                                     [] { return std::string("template object"); });
+        v.element = &valueTypeOf<Ref<GameObject>>;
+        v.at = [](void* p, std::size_t) -> void* { return &static_cast<Prefab*>(p)->object; };
+        v.templateName = [](void* p) { return &static_cast<Prefab*>(p)->templateName; };
+        return v;
     }
 };
 

@@ -75,6 +75,7 @@ struct ValueType {
         Record,       // a struct with static reflect(Fields<T>&)
         Reference,    // Ref<GameObject>, Ref<Transform>, Ref<Component type>
         Binding,      // a method bound by name (platform/binding.h)
+        Template,     // a template object (platform/prefab.h): a template file or a scene object
     };
     enum class Target : unsigned char { Object, Transform, Component };
 
@@ -115,6 +116,9 @@ struct ValueType {
     // The live object and component it points at (component null unless Target::Component).
     GameObject* (*object)(const void*) = nullptr;
     const Component* (*component)(const void*) = nullptr;
+    // Template: the template file's name (empty for the object form); the object form is an
+    // object reference (`element`) at `at(value, 0)`.
+    std::string* (*templateName)(void*) = nullptr;
 };
 
 // A field of a record or a component: a member, or a property read and written through a getter

@@ -24,7 +24,7 @@ GameObject& childOf(GameObject& o, int index) { return o.transform().child(index
 }  // namespace
 
 Level_Data& VehicleActivation::level() const {
-    return gc->Levels[static_cast<std::size_t>(GameManager::Instance().CurrentLevel - 1)];
+    return gc->Levels[GameManager::Instance().CurrentLevel - 1];
 }
 
 void VehicleActivation::start() {
@@ -57,9 +57,8 @@ void VehicleActivation::start() {
     gm.FireActiveIndex = 0;
     Log::info("FireActiveIndex is :", gm.FireActiveIndex);
     gc = findFirst<GameController>();
-    gm.countanimals =
-        level().animalsspawnpoint[static_cast<std::size_t>(gm.AnimalsActiveIndex)].AnimalActivepos;
-    gm.Countfire = level().firespawnpoint[static_cast<std::size_t>(gm.FireActiveIndex)].FireOnpos;
+    gm.countanimals = level().animalsspawnpoint[gm.AnimalsActiveIndex].AnimalActivepos;
+    gm.Countfire = level().firespawnpoint[gm.FireActiveIndex].FireOnpos;
     logCounters();
     Log::info("FireActiveIndex is :", gm.FireActiveIndex);
     Minimap::setFollow(&p1.obj->transform());
@@ -74,11 +73,10 @@ void VehicleActivation::start() {
 }
 
 void VehicleActivation::releaseFirstAnimalGroup() {
-    const Animalspos& group = level().animalsspawnpoint[static_cast<std::size_t>(
-        GameManager::Instance().AnimalsActiveIndex)];
+    const Animalspos& group = level().animalsspawnpoint[GameManager::Instance().AnimalsActiveIndex];
     for (int k = group.AnimalActivepos - 1; k >= 0; --k) {
-        const auto at = static_cast<std::size_t>(k);
-        const Prefab picked = Animals[static_cast<std::size_t>(Random::range(0, 9))];
+        const auto at = k;
+        const Prefab picked = Animals[Random::range(0, 9)];
         const Transform& place = group.AnimalActivepositions[at].get();
         Animalslisttwo.push_back(picked.instantiate(place.position(), place.rotation()));
         const Prefab standing = Animals[at];
@@ -102,7 +100,7 @@ void VehicleActivation::onTriggerEnter(Collider& other) {
     auto& door = requireComponent<Animator>(vehicle.cagedoor);
     door.setBool("cagedooropen", true);
     door.setBool("cagedoorclose", false);
-    schedule("OnCageDoorOpen", 1);
+    schedule(&VehicleActivation::OnCageDoorOpen, 1);
     hide(vehicle.movetocagetxt);
 }
 
@@ -110,8 +108,7 @@ void VehicleActivation::OnCageDoorOpen() {
     Minimap::setFollow(&p2.obj->transform());
     requireComponent<BoxCollider>(requireFirst<PlayerActive>().animaltriggercollider)
         .setEnabled(true);
-    requireComponent<BoxCollider>(
-        Animalslisttwo[static_cast<std::size_t>(GameManager::Instance().animalcolidercounter)])
+    requireComponent<BoxCollider>(Animalslisttwo[GameManager::Instance().animalcolidercounter])
         .setEnabled(true);
 }
 
@@ -126,8 +123,8 @@ void VehicleActivation::onTriggerStay(Collider& other) {
         hide(p1.control);
         hide(p1.padkitcanvas);
         gm.TaskComplete();
-        schedule("VehicleActive", 2);
-        schedule("CamActiveOnVehicleActive", 2.5f);
+        schedule(&VehicleActivation::VehicleActive, 2);
+        schedule(&VehicleActivation::CamActiveOnVehicleActive, 2.5f);
         if (gm.CurrentPlayer == 1) {
             hide(p1.padkitcanvas);
             hide(p1.control);
@@ -153,7 +150,7 @@ void VehicleActivation::onTriggerStay(Collider& other) {
             // One report for the rope task, however long the robot stays.
             if (gm.animalrope && !lastTaskScheduled_) {
                 lastTaskScheduled_ = true;
-                schedule("LastTask", 2);
+                schedule(&VehicleActivation::LastTask, 2);
             }
         }
     }
@@ -165,7 +162,7 @@ void VehicleActivation::onTriggerStay(Collider& other) {
             Log::info(tag);
             if (tag == "patient") Minimap::setFollow(&amulance_car->transform());
             pickUp(other.gameObject());
-            if (tag == "patient") schedule("robotOff_Pexil", 0.5f);
+            if (tag == "patient") schedule(&VehicleActivation::robotOff_Pexil, 0.5f);
             gm.TaskComplete();
             gm.animalpick = false;
         }
@@ -187,7 +184,7 @@ void VehicleActivation::deliver(Collider& other) {
     requireComponent<Animator>(c).setTrigger("walk");
     requireComponent<BoxCollider>(c).setEnabled(false);
     c.transform().setParent(nullptr);
-    GameObject& current = Animalslisttwo[static_cast<std::size_t>(gm.animalcolidercounter)].get();
+    GameObject& current = Animalslisttwo[gm.animalcolidercounter].get();
     requireComponent<NavAgent>(current).setDestination(drop.Animallastmovepoint->position());
     requireComponent<BoxCollider>(current).setEnabled(true);
     ++gm.animalcolidercounter;
@@ -197,7 +194,7 @@ void VehicleActivation::deliver(Collider& other) {
     gm.animalpick = true;
     --gm.countanimals;
     Log::info("Count Animal is :", gm.countanimals);
-    if (gm.countanimals != 0) schedule("RobotCameraOnSecondAnimal", 3);
+    if (gm.countanimals != 0) schedule(&VehicleActivation::RobotCameraOnSecondAnimal, 3);
 }
 
 void VehicleActivation::pickUp(GameObject& a) {
@@ -231,17 +228,15 @@ void VehicleActivation::VehicleActive() {
         show(p2.control);
         show(movetowatertxt);
     }
-    if (gm.CurrentLevel >= 1 && gm.CurrentLevel <= 6)
-        show(Tutoriapath1[static_cast<std::size_t>(gm.CurrentLevel - 1)]);
+    if (gm.CurrentLevel >= 1 && gm.CurrentLevel <= 6) show(Tutoriapath1[gm.CurrentLevel - 1]);
     lightFireGroup();
     Log::info("FireActivePoint index :", gm.FireActiveIndex);
 }
 
 void VehicleActivation::lightFireGroup() {
-    const Firepos& group =
-        level().firespawnpoint[static_cast<std::size_t>(GameManager::Instance().FireActiveIndex)];
+    const Firepos& group = level().firespawnpoint[GameManager::Instance().FireActiveIndex];
     for (int i = group.FireOnpos - 1; i >= 0; --i) {
-        const Transform& at = group.FireOnpositions[static_cast<std::size_t>(i)].get();
+        const Transform& at = group.FireOnpositions[i].get();
         Fireprefab.instantiate(at.position(), at.rotation());
     }
 }
@@ -266,16 +261,13 @@ void VehicleActivation::RobotCameraOnSecondAnimal() {
     show(p1.cam);
     show(p1.padkitcanvas);
     show(p1.control);
-    GameObject& next =
-        Animalslisttwo[static_cast<std::size_t>(GameManager::Instance().countanimals)].get();
+    GameObject& next = Animalslisttwo[GameManager::Instance().countanimals].get();
     childOf(next, 1).setActive(false);
     makeCurrentAnimalReachable();
 }
 
 void VehicleActivation::makeCurrentAnimalReachable() {
-    GameObject& current =
-        Animalslisttwo[static_cast<std::size_t>(GameManager::Instance().animalcolidercounter)]
-            .get();
+    GameObject& current = Animalslisttwo[GameManager::Instance().animalcolidercounter].get();
     requireComponent<BoxCollider>(current).setEnabled(true);
     childOf(current, 1).setActive(true);
     Minimap::enableMarker(current);
@@ -326,10 +318,13 @@ void VehicleActivation::NoRobotWalk() { robotwalk->stop(); }
 void VehicleActivation::reflect(TypeBuilder<VehicleActivation>& t) {
     t.field("p1", &VehicleActivation::p1)
         .field("p2", &VehicleActivation::p2)
+        .field("gc", &VehicleActivation::gc)
         .field("Fireprefab", &VehicleActivation::Fireprefab)
+        .required()
         .field("Animals", &VehicleActivation::Animals)
         .field("Animalslisttwo", &VehicleActivation::Animalslisttwo)
         .field("robotpos", &VehicleActivation::robotpos)
+        .required()
         .field("watertank", &VehicleActivation::watertank)
         .field("helicopter", &VehicleActivation::helicopter)
         .field("Tutoriapath1", &VehicleActivation::Tutoriapath1)
@@ -351,6 +346,15 @@ void VehicleActivation::reflect(TypeBuilder<VehicleActivation>& t) {
         .method("OnTurorialJoystik", &VehicleActivation::OnTurorialJoystik)
         .method("RobotWalk", &VehicleActivation::RobotWalk)
         .method("NoRobotWalk", &VehicleActivation::NoRobotWalk);
+}
+
+void VehicleActivation::check(const VehicleActivation& self, SceneCheckReport& report) {
+    // Each pick of the first group draws from the first nine templates.
+    if (!self.Animals.empty() && self.Animals.count() < 9)
+        report.problem("Animals",
+                       "needs at least 9 templates, has " + std::to_string(self.Animals.count()));
+    if (!self.Tutoriapath1.empty() && self.Tutoriapath1.count() < 6)
+        report.problem("Tutoriapath1", "needs an entry for each of levels 1 to 6");
 }
 
 RESCUE_REGISTER(VehicleActivation);

@@ -5,6 +5,7 @@
 #include "platform/audio.h"
 #include "platform/behaviour.h"
 #include "platform/prefab.h"
+#include "platform/scene_check.h"
 #include "session/level_data.h"
 
 namespace rescue {
@@ -47,6 +48,7 @@ class VehicleActivation : public Behaviour {
     void NoRobotWalk();
 
     static void reflect(TypeBuilder<VehicleActivation>& t);
+    static void check(const VehicleActivation& self, SceneCheckReport& report);
 
   private:
     Level_Data& level() const;
