@@ -73,10 +73,18 @@ void PhysicsSystem::addForce(RigidBody& rb, vec3 force, ForceMode mode) {
 
 void PhysicsSystem::addTorque(RigidBody& rb, vec3 torque, ForceMode mode) {
     switch (mode) {
-        case ForceMode::Acceleration: rb.pendingAngularAcceleration_ += torque; break;
-        case ForceMode::Force: rb.pendingTorque_ += torque; break;
-        case ForceMode::VelocityChange: rb.pendingAngularVelocityChange_ += torque; break;
-        case ForceMode::Impulse: rb.pendingTorqueImpulse_ += torque; break;
+        case ForceMode::Acceleration:
+            rb.pendingAngularAcceleration_ += torque;
+            break;
+        case ForceMode::Force:
+            rb.pendingTorque_ += torque;
+            break;
+        case ForceMode::VelocityChange:
+            rb.pendingAngularVelocityChange_ += torque;
+            break;
+        case ForceMode::Impulse:
+            rb.pendingTorqueImpulse_ += torque;
+            break;
     }
 }
 
@@ -89,7 +97,8 @@ void PhysicsSystem::applyPending(BodyEntry& b) {
         b.body->applyCentralImpulse(toBt(rb.pendingImpulse_));
         b.body->applyTorque(toBt(rb.pendingTorque_));
         b.body->applyTorqueImpulse(toBt(rb.pendingTorqueImpulse_));
-        if (rb.pendingAngularAcceleration_ != vec3(0) || rb.pendingAngularVelocityChange_ != vec3(0)) {
+        if (rb.pendingAngularAcceleration_ != vec3(0) ||
+            rb.pendingAngularVelocityChange_ != vec3(0)) {
             const btMatrix3x3 inertia = inertiaWorld(*b.body);
             b.body->applyTorque(inertia * toBt(rb.pendingAngularAcceleration_));
             b.body->applyTorqueImpulse(inertia * toBt(rb.pendingAngularVelocityChange_));
