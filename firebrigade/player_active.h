@@ -9,13 +9,14 @@
 #include "platform/physics.h"
 #include "platform/scene_check.h"
 #include "platform/ui.h"
+#include "rescue/finish_landing.h"
 #include "session/level_data.h"
 
 namespace rescue {
 
 class GameController;
 
-class PlayerActive : public Behaviour {
+class PlayerActive : public Behaviour, public FinishPointLander {
   public:
     Playerrobot p1;
     Playercar p2;
@@ -53,6 +54,8 @@ class PlayerActive : public Behaviour {
     void onTriggerEnter(Collider& other) override;
     void onTriggerStay(Collider& other) override;
     void onTriggerExit(Collider& other) override;
+    // The helicopter fully inside a finish point it has not yet landed in since entering.
+    bool landsIn(const Collider& volume) const override;
 
     // Hold controls of the cannon.
     void OnpointerDown_is_MoveRight() { is_MainRotarMove_Right = true; }
@@ -134,6 +137,8 @@ class PlayerActive : public Behaviour {
     void animalPick(Collider& other);
     void stopTankerEngine();
     Level_Data& level() const;
+
+    LandingLatch landing_;  // the helicopter's finish-point landings
 };
 
 }  // namespace rescue

@@ -101,11 +101,17 @@ void PlayerActive::parkingStay(Collider& other, void (PlayerActive::*handOver)()
             hide(t1.Instruction[8]);
         }
     }
-    if (gm.CurrentPlayer == 2 && inside.passes()) {
+    // The helicopter's finish-point landing is shared with HelicopterActive: once per entry, and
+    // one objective between them.
+    const bool finishPoint = other.gameObject().compareTag("finishpoint");
+    if (gm.CurrentPlayer == 2 && inside.passes() && (!finishPoint || landing_.begin(other))) {
         hide(p2.helipadkits);
         hide(p2.controls);
         show(movetocagetxt);
-        gm.TaskComplete();
+        if (finishPoint)
+            FinishLanding::report(*this, other);
+        else
+            gm.TaskComplete();
         Minimap::hideMarker(other.gameObject());
         requireComponent<RigidBody>(p2.obj).constraints = Freeze::All;
         show(cagedownbtn);
@@ -200,7 +206,14 @@ void PlayerActive::fireStay(Collider& other) {
     if (gm.Countfire == 0) Log::info("countfireiszerooooo");
 }
 
+bool PlayerActive::landsIn(const Collider& volume) const {
+    return GameManager::Instance().CurrentPlayer == 2 &&
+           volume.gameObject().compareTag("finishpoint") && !landing_.landed(volume) &&
+           fourCornersInside(corners, volume);
+}
+
 void PlayerActive::onTriggerExit(Collider& other) {
+    landing_.end(other);
     if (!other.gameObject().compareTag("waterfill")) return;
     auto& gm = GameManager::Instance();
     if (gm.CurrentPlayer == 2)

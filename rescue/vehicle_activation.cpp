@@ -33,6 +33,9 @@ void VehicleActivation::start() {
     auto& gm = GameManager::Instance();
     gm.animalpick = true;
     gm.animalcolidercounter = 0;
+    // Each level's robot placements are used from the first: the index would otherwise run past
+    // them on the next level of the run.
+    gm.PlayerActiveIndex = 0;
     Log::info("Count Value is", gm.animalcolidercounter);
     const bool tankerGuided = gm.CurrentLevel == 1 && gm.CurrentPlayer == 1;
     gm.gametutorial = tankerGuided;
