@@ -2,6 +2,7 @@
 // A game behaviour: a component with scheduled calls by name and timed routines.
 #include <string_view>
 
+#include "platform/log.h"
 #include "platform/object.h"
 #include "platform/routine.h"
 
@@ -23,6 +24,20 @@ class Behaviour : public Component {
     RoutineHandle startRoutine(Routine routine);
     void stopRoutine(RoutineHandle& handle);
     void stopAllRoutines();
+
+    // The first T on this behaviour's own object, or nullptr after a warning (once per behaviour).
+    template <class T>
+    T* sibling() {
+        T* t = gameObject().getComponent<T>();
+        if (!t && !warnedSibling_) {
+            warnedSibling_ = true;
+            Log::warning(gameObject().name(), ": no sibling component for ", typeName());
+        }
+        return t;
+    }
+
+  private:
+    bool warnedSibling_ = false;
 };
 
 }  // namespace rescue

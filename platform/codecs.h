@@ -166,6 +166,24 @@ struct Codec<Color> {
     }
 };
 
+// Layer masks are integers: unsigned bit masks, or signed 32-bit ones (-1 is every layer).
+template <>
+struct Codec<LayerMask> {
+    static std::string name() { return "layer mask"; }
+    static void decode(const Json& j, LayerMask& out, DecodeContext& cx) {
+        if (!detail::integralNumber(j))
+            return cx.error("expected a layer mask (an integer), got " + detail::jsonKind(j));
+        if (auto u = detail::wholeNumber<std::uint32_t>(j)) {
+            out.value = *u;
+        } else if (auto s = detail::wholeNumber<std::int32_t>(j)) {
+            out.value = static_cast<std::uint32_t>(*s);
+        } else {
+            cx.error("layer mask " + j.dump() + " is out of range");
+        }
+    }
+    static Json encode(const LayerMask& m, const EncodeContext&) { return m.value; }
+};
+
 // Enumerations by value name or number.
 template <class E>
 struct Codec<E, std::enable_if_t<std::is_enum_v<E>>> {
