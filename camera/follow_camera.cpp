@@ -35,7 +35,6 @@ void ChaseCamera::CameraSwitch() {
 }
 
 void ChaseCamera::check(const ChaseCamera& self, SceneCheckReport& report) {
-    if (!self.target) report.problem("target", "not set");
     for (int i = 0; i < self.cameraSwitchView.count(); ++i)
         if (!self.cameraSwitchView[static_cast<std::size_t>(i)])
             report.problem("cameraSwitchView", "viewpoint " + std::to_string(i) + " not set");

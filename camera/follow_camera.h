@@ -7,8 +7,6 @@
 
 namespace rescue {
 
-class SceneCheckReport;
-
 class ChaseCamera : public Behaviour {
   public:
     Ref<Transform> target;
@@ -35,7 +33,9 @@ class ChaseCamera : public Behaviour {
     template <class T>
     static void reflect(TypeBuilder<T>& t) {
         t.field("target", &ChaseCamera::target)
+            .required()
             .field("smooth", &ChaseCamera::smooth)
+            .range(0, 1e6)
             .field("distance", &ChaseCamera::distance)
             .field("height", &ChaseCamera::height)
             .field("Angle", &ChaseCamera::Angle)

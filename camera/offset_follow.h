@@ -20,6 +20,7 @@ class OffsetFollower : public Behaviour {
     template <class T>
     static void reflectWith(TypeBuilder<T>& t, const char* targetName) {
         t.field(targetName, &OffsetFollower::followed)
+            .required()
             .field("smoothing", &OffsetFollower::smoothing)
             .field("offset", &OffsetFollower::offset);
     }

@@ -26,7 +26,7 @@ void PathArrows::update() {
 void PathArrows::BluColor() {
     for (SpriteRenderer* s : gameObject().getComponentsInChildren<SpriteRenderer>()) {
         s->materialColor = kBlue;
-        schedule("RedColor", 3);
+        schedule(&PathArrows::RedColor, 3);
     }
 }
 

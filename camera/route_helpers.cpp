@@ -1,6 +1,5 @@
 #include "camera/route_helpers.h"
 
-#include "platform/scene_check.h"
 #include "platform/time.h"
 
 namespace rescue {
@@ -8,12 +7,7 @@ namespace rescue {
 void RunTime_navMesh_genration::awake() { a->buildNavMesh(); }
 
 void RunTime_navMesh_genration::reflect(TypeBuilder<RunTime_navMesh_genration>& t) {
-    t.field("a", &RunTime_navMesh_genration::a);
-}
-
-void RunTime_navMesh_genration::check(const RunTime_navMesh_genration& self,
-                                      SceneCheckReport& report) {
-    if (!self.a) report.problem("a", "not set");
+    t.field("a", &RunTime_navMesh_genration::a).required();
 }
 
 void Setposition::SettransformY(float n) {

@@ -6,15 +6,12 @@
 
 namespace rescue {
 
-class SceneCheckReport;
-
 class RunTime_navMesh_genration : public Behaviour {
   public:
     Ref<NavSurface> a;
     // Builds the mesh of `a`, so agents can walk from the first frame.
     void awake() override;
     static void reflect(TypeBuilder<RunTime_navMesh_genration>& t);
-    static void check(const RunTime_navMesh_genration& self, SceneCheckReport& report);
 };
 
 class Setposition : public Behaviour {

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/math.h"
@@ -195,14 +196,6 @@ class GameObject {
     std::vector<std::unique_ptr<Component>> components_;
 };
 
-// Lifecycle hooks, in the order the runtime calls them. A hook is called only while the component
-// is enabled and its object active in the hierarchy (awake aside).
-enum Hook : unsigned {
-    kHookUpdate = 1u << 0,
-    kHookFixedUpdate = 1u << 1,
-    kHookLateUpdate = 1u << 2,
-};
-
 // Something attached to an object: an engine component or a game behaviour.
 class Component {
   public:
@@ -254,7 +247,19 @@ class Component {
     virtual void onTriggerExit(Collider&) {}
     virtual void onCollisionEnter(const Collision&) {}
 
+    // The first live T on this component's own object. The first time it is missing, logs the
+    // error "TYPE on 'OBJECT' PROBLEM" (say "needs a RigidBody to drive"); later misses are
+    // silent.
+    template <class T>
+    T* sibling(std::string_view problem) const {
+        T* found = object_->getComponent<T>();
+        if (!found) reportMissingSibling(typeid(T), problem);
+        return found;
+    }
+
   private:
+    void reportMissingSibling(const std::type_info& type, std::string_view problem) const;
+
     friend class World;
     friend class GameObject;
     GameObject* object_ = nullptr;
@@ -266,6 +271,7 @@ class Component {
     bool startQueued_ = false;
     bool started_ = false;
     bool removed_ = false;  // destroyed alone; dropped at the end of the frame
+    mutable std::vector<const std::type_info*> missingSiblings_;  // already reported
 };
 
 inline const std::shared_ptr<Life>& Transform::life() const { return object_->life(); }

@@ -93,6 +93,10 @@ struct FieldOf {
     std::string typeName;
     std::function<void(T&, const Json&, DecodeContext&)> decode;
     std::function<Json(const T&, const EncodeContext&)> encode;
+    // Options of component fields (TypeBuilder::FieldChain).
+    std::function<bool(const T&)> isSet = nullptr;
+    std::function<double(const T&)> number = nullptr;
+    double min = 0, max = 0;
 };
 
 template <class T>
@@ -159,9 +163,13 @@ class ArgumentError : public std::runtime_error {
 template <class P, class = void>
 struct ArgOf;
 
+using PlainMethod = void (Component::*)();
+
 struct MethodInfo {
     std::string name;
     std::vector<std::string> parameterTypes;
+    // The member function of a method without parameters, so schedule(&T::M) finds its name.
+    PlainMethod plain = nullptr;
     // Whether one given argument converts to parameter `index`.
     std::function<bool(std::size_t index, const Arg&)> accepts;
     std::function<void(Component&, std::span<const Arg>)> call;
@@ -193,12 +201,22 @@ std::function<bool(std::size_t, const Arg&)> argChecker() {
 
 // --- component types ----------------------------------------------------------------------
 
+class SceneCheckReport;
+
+// A scene field of a component type, with the options `rescue check` reports on.
 struct FieldInfo {
     std::string name;
     std::string typeName;
     std::function<void(Component&, const Json&, DecodeContext&)> decode;
     std::function<Json(const Component&, const EncodeContext&)> encode;
+    // required(): whether a reference is set or a list or text is not empty.
+    std::function<bool(const Component&)> isSet = nullptr;
+    // range(min, max): the number the field holds.
+    std::function<double(const Component&)> number = nullptr;
+    double min = 0, max = 0;
 };
+
+using SceneCheckFn = void (*)(const Component&, SceneCheckReport&);
 
 // Calls one frame hook of every callable component in [begin, end), all of one type, without
 // virtual dispatch; errors are reported per component and the run goes on.
@@ -211,7 +229,8 @@ struct TypeInfo {
     std::function<std::unique_ptr<Component>()> create;
     std::vector<FieldInfo> fields;
     std::vector<MethodInfo> methods;
-    unsigned hooks = 0;
+    // T::check and those of its bases that declare one, run by `rescue check`.
+    std::vector<SceneCheckFn> checks;
     HookRun runUpdate = nullptr, runFixedUpdate = nullptr, runLateUpdate = nullptr;
 
     const FieldInfo* findField(std::string_view name) const;
@@ -226,19 +245,95 @@ struct TypeInfo {
     std::unordered_map<std::string, std::size_t, Hash, std::equal_to<>> methodIndex;
 };
 
+// Whether `required()` means something for a field of type M: a set reference, a non-empty list
+// or text.
+template <class M>
+concept Requirable = requires(const M& m) {
+    static_cast<bool>(m);
+}
+|| requires(const M& m) { m.empty(); };
+
 template <class T>
 class TypeBuilder : public Fields<T> {
   public:
+    // What field() returns: options for the field just added, then the builder's own calls.
+    //   t.field("target", &X::target).required().field("speed", &X::speed).range(0, 10);
+    template <class M>
+    class FieldChain {
+      public:
+        explicit FieldChain(TypeBuilder& builder) : builder_(builder) {}
+        // `rescue check` reports the field as "not set" when it is empty.
+        FieldChain& required() requires Requirable<M> {
+            builder_.list.back().isSet = [m = member()](const T& t) {
+                if constexpr (requires(const M& v) { v.empty(); })
+                    return !(t.*m).empty();
+                else
+                    return static_cast<bool>(t.*m);
+            };
+            return *this;
+        }
+        // `rescue check` reports a value outside [min, max].
+        FieldChain& range(double min, double max) requires std::is_arithmetic_v<M> {
+            auto& f = builder_.list.back();
+            f.number = [m = member()](const T& t) { return static_cast<double>(t.*m); };
+            f.min = min;
+            f.max = max;
+            return *this;
+        }
+        template <class... A>
+        decltype(auto) field(A&&... a) {
+            return builder_.field(std::forward<A>(a)...);
+        }
+        template <class... A>
+        TypeBuilder& property(A&&... a) {
+            return builder_.property(std::forward<A>(a)...);
+        }
+        template <class... A>
+        TypeBuilder& method(A&&... a) {
+            return builder_.method(std::forward<A>(a)...);
+        }
+
+      private:
+        M T::*member() const { return reinterpret_cast<M T::*>(builder_.lastMember_); }
+        TypeBuilder& builder_;
+    };
+
     template <class M, class B>
-    requires std::is_base_of_v<B, T> TypeBuilder& field(std::string name, M B::*member) {
+    requires std::is_base_of_v<B, T> FieldChain<M> field(std::string name, M B::*member) {
         Fields<T>::field(std::move(name), member);
+        M T::*m = member;
+        static_assert(sizeof(m) <= sizeof(lastMember_));
+        lastMember_ = reinterpret_cast<int T::*>(m);
+        return FieldChain<M>(*this);
+    }
+
+    // A field read and written through a getter and a setter, for components that keep an
+    // invariant (a slider's value inside its range).
+    template <class C, class M, class P>
+    requires std::is_base_of_v<C, T> TypeBuilder& property(std::string name, M (C::*get)() const,
+                                                           void (C::*set)(P)) {
+        using V = std::remove_cvref_t<M>;
+        this->list.push_back({std::move(name), Codec<V>::name(),
+                              [get, set](T& t, const Json& j, DecodeContext& cx) {
+                                  V v = (t.*get)();
+                                  const auto before = cx.errors.size();
+                                  Codec<V>::decode(j, v, cx);
+                                  if (cx.errors.size() == before) (t.*set)(v);
+                              },
+                              [get](const T& t, const EncodeContext& cx) {
+                                  return Codec<V>::encode((t.*get)(), cx);
+                              }});
         return *this;
     }
+
     template <class C, class... P>
     requires std::is_base_of_v<C, T> TypeBuilder& method(std::string name, void (C::*fn)(P...)) {
+        PlainMethod plain = nullptr;
+        if constexpr (sizeof...(P) == 0) plain = static_cast<PlainMethod>(fn);
         methods.push_back(
             {std::move(name),
              {ArgOf<std::remove_cvref_t<P>>::name()...},
+             plain,
              argChecker<P...>(),
              [fn](Component& c, std::span<const Arg> args) {
                  T& self = static_cast<T&>(c);
@@ -249,6 +344,9 @@ class TypeBuilder : public Fields<T> {
         return *this;
     }
     std::vector<MethodInfo> methods;
+
+  private:
+    int T::*lastMember_ = nullptr;
 };
 
 // Every registered component type, enumeration, session root and static operation.
@@ -268,13 +366,14 @@ class Registry {
         std::function<Json(const EncodeContext&)> get;
         std::function<void(const Json&, DecodeContext&)> set;
     };
-    void addRoot(std::string name, Root root) { roots_[std::move(name)] = std::move(root); }
+    void addRoot(std::string name, Root root);
     const Root* findRoot(std::string_view name) const;
 
     // Operations called by name without an object ("session.TaskComplete",
     // "SaveLoad.SaveProgress").
     template <class... P>
     bool addStatic(std::string name, void (*fn)(P...)) {
+        if (findStatic(name)) duplicates_.push_back("static operation '" + name + "'");
         statics_.push_back({std::move(name),
                             {ArgOf<std::remove_cvref_t<P>>::name()...},
                             [fn](std::span<const Arg> args) {
@@ -285,6 +384,14 @@ class Registry {
         return true;
     }
     const StaticMethod* findStatic(std::string_view name) const;
+    // A name before the dot of static operations that is neither a type nor a root ("SaveLoad").
+    bool addStaticHost(std::string name);
+
+    // Every name registered twice, every root that shadows a type, every static operation whose
+    // host before the dot is unknown: one line each, empty when all is well.
+    std::vector<std::string> problems() const;
+    // At start-up: prints the problems and stops the program when there are any.
+    void validateOrExit() const;
 
   private:
     void add(std::unique_ptr<TypeInfo> type);
@@ -293,6 +400,8 @@ class Registry {
     std::unordered_map<std::type_index, TypeInfo*> byType_;
     std::unordered_map<std::string, Root, TypeInfo::Hash, std::equal_to<>> roots_;
     std::vector<StaticMethod> statics_;
+    std::vector<std::string> staticHosts_;
+    std::vector<std::string> duplicates_;
 };
 
 // The registered type of T; throws std::logic_error when T was never registered.
@@ -339,28 +448,36 @@ bool Registry::addComponent(std::string name) {
     type->create = [] { return std::make_unique<T>(); };
     TypeBuilder<T> b;
     if constexpr (requires { T::reflect(b); }) T::reflect(b);
-    for (auto& f : b.list)
-        type->fields.push_back({f.name, f.typeName,
-                                [d = f.decode](Component& c, const Json& j, DecodeContext& cx) {
-                                    d(static_cast<T&>(c), j, cx);
-                                },
-                                [e = f.encode](const Component& c, const EncodeContext& cx) {
-                                    return e(static_cast<const T&>(c), cx);
-                                }});
+    for (auto& f : b.list) {
+        FieldInfo info{f.name, f.typeName,
+                       [d = f.decode](Component& c, const Json& j, DecodeContext& cx) {
+                           d(static_cast<T&>(c), j, cx);
+                       },
+                       [e = f.encode](const Component& c, const EncodeContext& cx) {
+                           return e(static_cast<const T&>(c), cx);
+                       }};
+        if (f.isSet)
+            info.isSet = [s = f.isSet](const Component& c) { return s(static_cast<const T&>(c)); };
+        if (f.number) {
+            info.number = [n = f.number](const Component& c) {
+                return n(static_cast<const T&>(c));
+            };
+            info.min = f.min;
+            info.max = f.max;
+        }
+        type->fields.push_back(std::move(info));
+    }
     type->methods = std::move(b.methods);
+    if constexpr (requires(const T& t, SceneCheckReport& r) { T::check(t, r); })
+        type->checks.push_back(
+            [](const Component& c, SceneCheckReport& r) { T::check(static_cast<const T&>(c), r); });
     // Only types that override a frame hook join its list.
-    if constexpr (!std::is_same_v<decltype(&T::update), void (Component::*)()>) {
-        type->hooks |= 1u;
+    if constexpr (!std::is_same_v<decltype(&T::update), void (Component::*)()>)
         type->runUpdate = &HookRuns<T>::update;
-    }
-    if constexpr (!std::is_same_v<decltype(&T::fixedUpdate), void (Component::*)()>) {
-        type->hooks |= 2u;
+    if constexpr (!std::is_same_v<decltype(&T::fixedUpdate), void (Component::*)()>)
         type->runFixedUpdate = &HookRuns<T>::fixedUpdate;
-    }
-    if constexpr (!std::is_same_v<decltype(&T::lateUpdate), void (Component::*)()>) {
-        type->hooks |= 4u;
+    if constexpr (!std::is_same_v<decltype(&T::lateUpdate), void (Component::*)()>)
         type->runLateUpdate = &HookRuns<T>::lateUpdate;
-    }
     add(std::move(type));
     return true;
 }

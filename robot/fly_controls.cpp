@@ -21,7 +21,7 @@ void levelOffRobot(Transform& robot) {
 }
 
 void FlyControls::start() {
-    rb = sibling<RigidBody>();
+    rb = sibling<RigidBody>("needs a RigidBody to fly");
     rb->useGravity = false;
 }
 
@@ -85,7 +85,7 @@ void FlyControls::reflect(TypeBuilder<FlyControls>& t) {
 }
 
 void FlyControls::check(const FlyControls& self, SceneCheckReport& report) {
-    if (!self.gameObject().getComponent<RigidBody>()) report.problem("", "no RigidBody beside it");
+    if (!self.gameObject().getComponent<RigidBody>()) report.problem("", "needs a RigidBody");
 }
 
 RESCUE_REGISTER(FlyControls);

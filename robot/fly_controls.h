@@ -5,8 +5,6 @@
 
 namespace rescue {
 
-class SceneCheckReport;
-
 // The level-off step: undoes the climb pitch (+10 degrees about the robot's own right axis) and
 // then the descend pitch (-10), clearing the session flag of each one undone.
 void levelOffRobot(Transform& robot);

@@ -10,8 +10,8 @@ namespace rescue {
 
 void GroundFlyTransformation::start() {
     Log::info("onstart :", transform().eulerAngles().x);
-    rb = sibling<RigidBody>();
-    anim = sibling<Animator>();
+    rb = sibling<RigidBody>("needs a RigidBody");
+    anim = sibling<Animator>("needs an Animator with a flying layer 1");
     upbtn->setActive(false);
     downbtn->setActive(false);
     groundbtn->setActive(false);
@@ -21,11 +21,11 @@ void GroundFlyTransformation::start() {
 void GroundFlyTransformation::RobotFly() {
     levelOffRobot(transform());
     Log::info("eyler angle x on fly:", transform().eulerAngles().x);
-    sibling<CapsuleCollider>()->direction = 2;
+    sibling<CapsuleCollider>("needs a CapsuleCollider")->direction = 2;
     coroutine = startRoutine(Weight());
     anim->applyRootMotion = false;
-    sibling<WalkingInput>()->setEnabled(false);
-    sibling<FlyControls>()->setEnabled(true);
+    sibling<WalkingInput>("needs a WalkingInput")->setEnabled(false);
+    sibling<FlyControls>("needs FlyControls")->setEnabled(true);
     joystikground->setActive(false);
     joystikfly->setActive(true);
     upbtn->setActive(true);
@@ -38,10 +38,10 @@ void GroundFlyTransformation::RobotFly() {
 
 void GroundFlyTransformation::RobotDown() {
     levelOffRobot(transform());
-    sibling<CapsuleCollider>()->direction = 1;
+    sibling<CapsuleCollider>("needs a CapsuleCollider")->direction = 1;
     coroutine = startRoutine(WeightDown());
-    sibling<WalkingInput>()->setEnabled(true);
-    sibling<FlyControls>()->setEnabled(false);
+    sibling<WalkingInput>("needs a WalkingInput")->setEnabled(true);
+    sibling<FlyControls>("needs FlyControls")->setEnabled(false);
     joystikground->setActive(true);
     joystikfly->setActive(false);
     rb->constraints &= ~Freeze::PositionY;
@@ -98,11 +98,17 @@ void GroundFlyTransformation::reflect(TypeBuilder<GroundFlyTransformation>& t) {
         .field("rb", &G::rb)
         .field("upforce", &G::upforce)
         .field("joystikground", &G::joystikground)
+        .required()
         .field("joystikfly", &G::joystikfly)
+        .required()
         .field("upbtn", &G::upbtn)
+        .required()
         .field("downbtn", &G::downbtn)
+        .required()
         .field("groundbtn", &G::groundbtn)
+        .required()
         .field("flybtn", &G::flybtn)
+        .required()
         .field("anim", &G::anim);
     t.method("RobotFly", &G::RobotFly)
         .method("RobotDown", &G::RobotDown)
@@ -118,27 +124,16 @@ void GroundFlyTransformation::reflect(TypeBuilder<GroundFlyTransformation>& t) {
 }
 
 void GroundFlyTransformation::check(const GroundFlyTransformation& self, SceneCheckReport& report) {
-    const struct {
-        const char* field;
-        const Ref<GameObject>& ref;
-    } controls[] = {{"joystikground", self.joystikground},
-                    {"joystikfly", self.joystikfly},
-                    {"upbtn", self.upbtn},
-                    {"downbtn", self.downbtn},
-                    {"groundbtn", self.groundbtn},
-                    {"flybtn", self.flybtn}};
-    for (const auto& c : controls)
-        if (!c.ref) report.problem(c.field, "not set");
     const GameObject& robot = self.gameObject();
-    if (!robot.getComponent<RigidBody>()) report.problem("", "no RigidBody beside it");
-    if (!robot.getComponent<CapsuleCollider>()) report.problem("", "no CapsuleCollider beside it");
-    if (!robot.getComponent<WalkingInput>()) report.problem("", "no WalkingInput beside it");
-    if (!robot.getComponent<FlyControls>()) report.problem("", "no FlyControls beside it");
+    if (!robot.getComponent<RigidBody>()) report.problem("", "needs a RigidBody");
+    if (!robot.getComponent<CapsuleCollider>()) report.problem("", "needs a CapsuleCollider");
+    if (!robot.getComponent<WalkingInput>()) report.problem("", "needs a WalkingInput");
+    if (!robot.getComponent<FlyControls>()) report.problem("", "needs FlyControls");
     const Animator* a = robot.getComponent<Animator>();
     if (!a)
-        report.problem("", "no Animator beside it");
+        report.problem("", "needs an Animator");
     else if (a->layerCount < 2)
-        report.problem("", "its Animator has no layer 1 (layerCount below 2)");
+        report.problem("", "needs an Animator with a layer 1 (layerCount 2 or more)");
 }
 
 RESCUE_REGISTER(GroundFlyTransformation);

@@ -7,8 +7,6 @@
 
 namespace rescue {
 
-class SceneCheckReport;
-
 class GroundFlyTransformation : public Behaviour {
   public:
     float animweight = 0;

@@ -1,6 +1,5 @@
 #include "robot/player_activation.h"
 
-#include "platform/scene_check.h"
 #include "session/game_manager.h"
 
 namespace rescue {
@@ -21,16 +20,13 @@ void PlayerActivation::start() {
 
 void PlayerActivation::reflect(TypeBuilder<PlayerActivation>& t) {
     t.field("p1", &PlayerActivation::p1)
+        .required()
         .field("p2", &PlayerActivation::p2)
+        .required()
         .field("Firebrgade", &PlayerActivation::Firebrgade)
-        .field("heli", &PlayerActivation::heli);
-}
-
-void PlayerActivation::check(const PlayerActivation& self, SceneCheckReport& report) {
-    if (!self.p1) report.problem("p1", "not set");
-    if (!self.p2) report.problem("p2", "not set");
-    if (!self.Firebrgade) report.problem("Firebrgade", "not set");
-    if (!self.heli) report.problem("heli", "not set");
+        .required()
+        .field("heli", &PlayerActivation::heli)
+        .required();
 }
 
 RESCUE_REGISTER(PlayerActivation);

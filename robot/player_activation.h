@@ -4,8 +4,6 @@
 
 namespace rescue {
 
-class SceneCheckReport;
-
 class PlayerActivation : public Behaviour {
   public:
     Ref<GameObject> p1;
@@ -18,7 +16,6 @@ class PlayerActivation : public Behaviour {
     void start() override;
 
     static void reflect(TypeBuilder<PlayerActivation>& t);
-    static void check(const PlayerActivation& self, SceneCheckReport& report);
 };
 
 }  // namespace rescue

@@ -10,7 +10,7 @@ namespace rescue {
 void playermovement::start() {
     rb = gameObject().getComponent<RigidBody>();
     forwardInput = 0;
-    anim = sibling<Animator>();
+    anim = sibling<Animator>("needs an Animator for Walk and Run");
 }
 
 void playermovement::fixedUpdate() {

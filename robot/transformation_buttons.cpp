@@ -22,7 +22,7 @@ T& componentOf(GameObject& robot) {
 void TransformationButton::start() {
     const int player = GameManager::Instance().CurrentPlayer;
     if (player < 1 || player > 3) return;
-    Button* button = sibling<Button>();
+    Button* button = sibling<Button>("needs a Button to bind");
     if (!button) return;
     button->addListener(*this, [this, player] { actFor(player); });
 }
@@ -35,10 +35,7 @@ void TransformationButton::actFor(int player) {
 }
 
 void TransformationButton::check(const TransformationButton& self, SceneCheckReport& report) {
-    if (!self.OfficRobot) report.problem("OfficRobot", "not set");
-    if (!self.SchoolRobot) report.problem("SchoolRobot", "not set");
-    if (!self.PassengerRobot) report.problem("PassengerRobot", "not set");
-    if (!self.gameObject().getComponent<Button>()) report.problem("", "no Button beside it");
+    if (!self.gameObject().getComponent<Button>()) report.problem("", "needs a Button");
 }
 
 void Flybuttonclick::actOn(GameObject& robot) {

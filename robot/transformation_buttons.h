@@ -5,8 +5,6 @@
 
 namespace rescue {
 
-class SceneCheckReport;
-
 class TransformationButton : public Behaviour {
   public:
     Ref<GameObject> OfficRobot;
@@ -19,8 +17,11 @@ class TransformationButton : public Behaviour {
     template <class T>
     static void reflect(TypeBuilder<T>& t) {
         t.field("OfficRobot", &TransformationButton::OfficRobot)
+            .required()
             .field("SchoolRobot", &TransformationButton::SchoolRobot)
-            .field("PassengerRobot", &TransformationButton::PassengerRobot);
+            .required()
+            .field("PassengerRobot", &TransformationButton::PassengerRobot)
+            .required();
     }
     static void check(const TransformationButton& self, SceneCheckReport& report);
 

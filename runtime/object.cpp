@@ -191,6 +191,27 @@ void Behaviour::scheduleRepeating(std::string_view method, float first, float pe
     gameObject().world().schedule(*this, method, first, period > 0 ? period : 0);
 }
 
+const std::string* Behaviour::methodName(PlainMethod method) const {
+    for (const MethodInfo& m : type().methods)
+        if (m.plain && m.plain == method) return &m.name;
+    return nullptr;
+}
+
+void Behaviour::scheduleMethod(PlainMethod method, float delay, float period) {
+    if (const std::string* name = methodName(method))
+        gameObject().world().schedule(*this, *name, delay, period);
+    else
+        Log::error(this->name(), "/", typeName(), ": schedules a method it does not register");
+}
+
+void Component::reportMissingSibling(const std::type_info& type, std::string_view problem) const {
+    if (std::find(missingSiblings_.begin(), missingSiblings_.end(), &type) !=
+        missingSiblings_.end())
+        return;
+    missingSiblings_.push_back(&type);
+    Log::error(typeName(), " on '", name(), "' ", problem);
+}
+
 void Behaviour::cancelSchedules() { gameObject().world().cancelSchedules(*this); }
 
 bool Behaviour::isScheduled(std::string_view method) const {

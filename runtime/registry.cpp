@@ -1,3 +1,6 @@
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <stdexcept>
 
@@ -101,8 +104,10 @@ Registry& Registry::instance() {
 }
 
 void Registry::add(std::unique_ptr<TypeInfo> type) {
-    if (byName_.count(type->name))
-        throw std::logic_error("component type '" + type->name + "' registered twice");
+    if (byName_.count(type->name)) {
+        duplicates_.push_back("component type '" + type->name + "'");
+        return;
+    }
     for (std::size_t i = 0; i < type->methods.size(); ++i)
         type->methodIndex[type->methods[i].name] = i;
     byName_[type->name] = type.get();
@@ -118,6 +123,47 @@ const TypeInfo* Registry::find(std::string_view name) const {
 const TypeInfo* Registry::find(std::type_index type) const {
     auto it = byType_.find(type);
     return it == byType_.end() ? nullptr : it->second;
+}
+
+void Registry::addRoot(std::string name, Root root) {
+    if (roots_.count(name)) duplicates_.push_back("scenario root '" + name + "'");
+    roots_[std::move(name)] = std::move(root);
+}
+
+bool Registry::addStaticHost(std::string name) {
+    if (std::find(staticHosts_.begin(), staticHosts_.end(), name) != staticHosts_.end())
+        duplicates_.push_back("static host '" + name + "'");
+    staticHosts_.push_back(std::move(name));
+    return true;
+}
+
+std::vector<std::string> Registry::problems() const {
+    std::vector<std::string> lines;
+    for (const std::string& d : duplicates_) lines.push_back(d + " is registered twice");
+    for (const auto& [name, root] : roots_)
+        if (find(name)) lines.push_back("scenario root '" + name + "' has the name of a type");
+    for (const std::string& host : staticHosts_)
+        if (find(host) || findRoot(host))
+            lines.push_back("static host '" + host + "' is already a type or a root");
+    for (const StaticMethod& s : statics_) {
+        const auto dot = s.name.find('.');
+        const std::string host = s.name.substr(0, dot);
+        const bool known =
+            find(host) || findRoot(host) ||
+            std::find(staticHosts_.begin(), staticHosts_.end(), host) != staticHosts_.end();
+        if (dot == std::string::npos || !known)
+            lines.push_back("static operation '" + s.name +
+                            "' names no registered type, root or host");
+    }
+    return lines;
+}
+
+void Registry::validateOrExit() const {
+    const std::vector<std::string> lines = problems();
+    if (lines.empty()) return;
+    for (const std::string& line : lines) std::fprintf(stderr, "registration: %s\n", line.c_str());
+    std::fprintf(stderr, "registration: %zu problem(s); stopping\n", lines.size());
+    std::exit(70);
 }
 
 const Registry::Root* Registry::findRoot(std::string_view name) const {

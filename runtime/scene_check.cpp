@@ -14,25 +14,7 @@ namespace rescue {
 
 namespace fs = std::filesystem;
 
-// --- the registry of per-behaviour checks -------------------------------------------------
-
-namespace {
-std::map<std::string, std::vector<SceneCheck>, std::less<>>& sceneChecks() {
-    static std::map<std::string, std::vector<SceneCheck>, std::less<>> checks;
-    return checks;
-}
-}  // namespace
-
-bool registerSceneCheck(std::string typeName, SceneCheck check) {
-    sceneChecks()[std::move(typeName)].push_back(std::move(check));
-    return true;
-}
-
-const std::vector<SceneCheck>& sceneChecksFor(std::string_view typeName) {
-    static const std::vector<SceneCheck> none;
-    auto it = sceneChecks().find(typeName);
-    return it == sceneChecks().end() ? none : it->second;
-}
+// --- what behaviours expect of their scene ----------------------------------------------
 
 bool activeInScene(const GameObject& object) {
     for (const Transform* t = &object.transform(); t; t = t->parent())
@@ -93,6 +75,29 @@ std::string contentDirOf(const std::string& file) {
     return "content";
 }
 
+}  // namespace
+
+void checkComponent(const Component& c, SceneCheckReport& report) {
+    for (const FieldInfo& f : c.type().fields) {
+        if (f.isSet && !f.isSet(c)) report.problem(f.name, "not set");
+        if (f.number) {
+            const double v = f.number(c);
+            if (!(v >= f.min && v <= f.max))
+                report.problem(f.name, describeJson(v) + " is outside [" + describeJson(f.min) +
+                                           ", " + describeJson(f.max) + "]");
+        }
+    }
+    for (SceneCheckFn check : c.type().checks) {
+        try {
+            check(c, report);
+        } catch (const std::exception& e) {
+            report.problem("", c.typeName() + " check failed: " + e.what());
+        }
+    }
+}
+
+namespace {
+
 void runBehaviourChecks(World& world, const BuildResult& built, const std::string& file,
                         std::vector<std::string>& lines) {
     std::unordered_map<const GameObject*, std::string> idOf;
@@ -104,14 +109,8 @@ void runBehaviourChecks(World& world, const BuildResult& built, const std::strin
             file + ": object '" + (id != idOf.end() ? id->second : objectPath(o)) + "'";
         for (std::size_t i = 0; i < o.components().size(); ++i) {
             const Component& c = *o.components()[i];
-            for (const SceneCheck& check : sceneChecksFor(c.typeName())) {
-                LineReport report(place, lines);
-                try {
-                    check(c, report);
-                } catch (const std::exception& e) {
-                    report.problem("", c.typeName() + " check failed: " + e.what());
-                }
-            }
+            LineReport report(place, lines);
+            checkComponent(c, report);
         }
         return false;
     });

@@ -47,6 +47,7 @@ std::string formatLogLine(const LogLine& line) {
 
 World::World(WorldSettings settings) : settings_(std::move(settings)), random_(settings_.seed) {
     static unsigned long long worldsMade = 0;
+    if (worldsMade == 0) Registry::instance().validateOrExit();
     id_ = ++worldsMade;
     previous_ = currentWorld;
     currentWorld = this;

@@ -110,6 +110,7 @@ namespace {
 [[maybe_unused]] const bool registered = [] {
     registerRoot<SaveData>("save", &SaveData::Instance);
     auto& r = Registry::instance();
+    r.addStaticHost("SaveLoad");
     r.addStatic("SaveLoad.SaveProgress", &SaveLoad::SaveProgress);
     r.addStatic("SaveLoad.LoadProgress", &SaveLoad::LoadProgress);
     r.addStatic("SaveLoad.DeleteProgress", &SaveLoad::DeleteProgress);

@@ -3,6 +3,7 @@
 
 #include "platform/scene_check.h"
 #include "platform/ui.h"
+#include "runtime/scene_check.h"
 #include "session_fixture.h"
 
 namespace rescue::sessiontest {
@@ -159,7 +160,7 @@ TEST_F(LevelStartTest, SceneCheckNamesWhatTheControllerNeeds) {
     ASSERT_TRUE(world.loadNow("Animals_Scene"));
     auto run = [&] {
         Problems report;
-        for (auto& check : sceneChecksFor("GameController")) check(gc(), report);
+        checkComponent(gc(), report);
         return report.found;
     };
     EXPECT_EQ(run(), std::vector<std::string>{});
