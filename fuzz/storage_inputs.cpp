@@ -4,8 +4,8 @@
 
 #include "fuzz/entry_points.h"
 #include "fuzz/fuzz_support.h"
-#include "platform/codecs.h"
 #include "platform/storage.h"
+#include "runtime/codec.h"
 #include "session/game_manager.h"
 #include "session/level_data.h"
 #include "session/save_load.h"

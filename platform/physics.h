@@ -105,6 +105,7 @@ class RigidBody : public Component {
     // Velocity and forces held until the body enters the simulation.
     vec3 pendingVelocity_{0}, pendingAngularVelocity_{0};
     vec3 pendingForce_{0}, pendingTorque_{0}, pendingTorqueImpulse_{0};
+    vec3 pendingAngularAcceleration_{0};
     BodyEntry* entry_ = nullptr;  // set while the body is in the simulation
 };
 

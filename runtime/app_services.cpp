@@ -1,19 +1,11 @@
 // App services on the current world: links, quitting, the review prompt, the platform profile.
+// The world's back end carries them out; links are checked here, before any back end sees them.
 #include <algorithm>
 #include <cctype>
 
 #include "platform/app.h"
 #include "platform/log.h"
 #include "runtime/world.h"
-
-#ifdef RESCUE_HAVE_WINDOW
-#include <spawn.h>
-#include <sys/wait.h>
-
-#include <thread>
-
-extern char** environ;
-#endif
 
 namespace rescue {
 
@@ -34,22 +26,6 @@ bool isWebLink(std::string_view url) {
                         [](unsigned char c) { return c <= ' ' || c == 0x7f; });
 }
 
-#ifdef RESCUE_HAVE_WINDOW
-// Hands the link to the desktop's opener as one argument, never through a shell.
-void openInDesktop(const std::string& url) {
-    char opener[] = "xdg-open";
-    std::string link = url;
-    char* argv[] = {opener, link.data(), nullptr};
-    pid_t pid = 0;
-    if (const int err = posix_spawnp(&pid, opener, nullptr, nullptr, argv, environ); err != 0) {
-        Log::error("cannot start xdg-open for '", url, "': error ", err);
-        return;
-    }
-    // Reap the opener so it does not linger as a zombie.
-    std::thread([pid] { waitpid(pid, nullptr, 0); }).detach();
-}
-#endif
-
 }  // namespace
 
 void App::openUrl(std::string_view url) {
@@ -57,15 +33,12 @@ void App::openUrl(std::string_view url) {
         Log::error("refused to open '", url, "': only http and https links are opened");
         return;
     }
-    World::current().openedUrls.emplace_back(url);
-#ifdef RESCUE_HAVE_WINDOW
-    openInDesktop(std::string(url));
-#endif
+    World::current().appServices().openUrl(std::string(url));
 }
 
-void App::quit() { World::current().quitRequested = true; }
+void App::quit() { World::current().appServices().quit(); }
 
-void App::requestReview() { ++World::current().reviewRequests; }
+void App::requestReview() { World::current().appServices().requestReview(); }
 
 std::string App::platform() { return World::current().settings().platform; }
 

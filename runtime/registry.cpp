@@ -4,58 +4,10 @@
 #include <map>
 #include <stdexcept>
 
-#include "platform/codecs.h"
+#include "platform/object.h"
 #include "platform/reflect.h"
 
 namespace rescue {
-
-// --- decoding -----------------------------------------------------------------------------
-
-std::string DecodeContext::path() const {
-    std::string p;
-    for (const auto& s : path_) {
-        if (!p.empty() && s.front() != '[') p += '.';
-        p += s;
-    }
-    return p;
-}
-
-void DecodeContext::error(const std::string& message) { report(path(), message); }
-
-void DecodeContext::report(const std::string& path, const std::string& message) {
-    errors.push_back(path.empty() ? message : "field '" + path + "': " + message);
-}
-
-namespace detail {
-std::string jsonKind(const Json& j) {
-    switch (j.type()) {
-        case Json::value_t::null:
-            return "null";
-        case Json::value_t::boolean:
-            return "a boolean";
-        case Json::value_t::number_integer:
-        case Json::value_t::number_unsigned:
-            return "an integer";
-        case Json::value_t::number_float:
-            return "a number";
-        case Json::value_t::string:
-            return "a text";
-        case Json::value_t::array:
-            return "a list";
-        case Json::value_t::object:
-            return "an object";
-        default:
-            return "an unknown value";
-    }
-}
-
-bool integralNumber(const Json& j) {
-    if (j.is_number_integer()) return true;
-    if (!j.is_number_float()) return false;
-    const double d = j.get<double>();
-    return std::floor(d) == d;
-}
-}  // namespace detail
 
 // --- enumerations -------------------------------------------------------------------------
 
@@ -84,6 +36,21 @@ const EnumInfo* findEnum(std::type_index type) {
 }
 
 void addEnum(std::type_index type, EnumInfo info) { enums()[type] = std::move(info); }
+
+namespace detail {
+std::string componentTypeName(const std::type_info& type) {
+    const TypeInfo* t = Registry::instance().find(std::type_index(type));
+    return t ? t->name : "";
+}
+Transform* transformOf(GameObject* object) { return &object->transform(); }
+GameObject* objectOf(Transform* transform) { return &transform->gameObject(); }
+GameObject* objectOf(Component* component) { return &component->gameObject(); }
+Component* firstComponent(GameObject* object, bool (*fits)(const Component&)) {
+    for (auto& c : object->components())
+        if (c->life()->alive && fits(*c)) return c.get();
+    return nullptr;
+}
+}  // namespace detail
 
 // --- types --------------------------------------------------------------------------------
 

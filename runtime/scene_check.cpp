@@ -79,9 +79,10 @@ std::string contentDirOf(const std::string& file) {
 
 void checkComponent(const Component& c, SceneCheckReport& report) {
     for (const FieldInfo& f : c.type().fields) {
-        if (f.isSet && !f.isSet(c)) report.problem(f.name, "not set");
+        const void* owner = c.type().self(const_cast<Component&>(c));
+        if (f.isSet && !f.isSet(owner)) report.problem(f.name, "not set");
         if (f.number) {
-            const double v = f.number(c);
+            const double v = f.number(owner);
             if (!(v >= f.min && v <= f.max))
                 report.problem(f.name, describeJson(v) + " is outside [" + describeJson(f.min) +
                                            ", " + describeJson(f.max) + "]");
@@ -168,7 +169,7 @@ std::vector<std::string> checkSceneFile(const std::string& file) {
             lines.push_back(file + ": \"name\" must be a text");
     } else if (!json.is_object()) {
         return {file + ": expected a scene {\"name\", \"objects\"} or a template object, got " +
-                detail::jsonKind(json)};
+                jsonKind(json)};
     }
 
     WorldSettings settings;

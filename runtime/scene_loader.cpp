@@ -108,7 +108,7 @@ Snapshot snapshot(const GameObject& o, const EncodeContext& ec) {
     for (auto& c : o.components()) {
         if (!c->life()->alive) continue;
         Snapshot::Part part{&c->type(), c->enabled(), {}};
-        for (auto& f : c->type().fields) part.fields.emplace_back(&f, f.encode(*c, ec));
+        for (auto& f : c->type().fields) part.fields.emplace_back(&f, encodeField(f, *c, ec));
         s.parts.push_back(std::move(part));
     }
     for (Transform* child : o.transform().children())
@@ -185,7 +185,7 @@ class Builder {
         if (!e.is_object()) {
             Place where{&scope, parent ? &parent->gameObject() : nullptr, ""};
             problem(where, (parent ? "children[" : "objects[") + std::to_string(index) +
-                               "]: expected an object entry, got " + detail::jsonKind(e));
+                               "]: expected an object entry, got " + jsonKind(e));
             return nullptr;
         }
         if (std::find(building_.begin(), building_.end(), &e) != building_.end()) {
@@ -204,8 +204,7 @@ class Builder {
     GameObject* templateRoot(const std::string& name, const Json& t, Transform* parent) {
         Scope& ts = newScope(templateFile(name), nullptr, &t);
         if (!t.is_object()) {
-            problem({&ts, nullptr, ""},
-                    "a template is one object entry, got " + detail::jsonKind(t));
+            problem({&ts, nullptr, ""}, "a template is one object entry, got " + jsonKind(t));
             return nullptr;
         }
         templates_.push_back(name);
@@ -273,7 +272,7 @@ class Builder {
             name && name->is_string() ? name->get<std::string>() : "GameObject", parent);
         const Place saved = std::exchange(at, Place{&scope, &o, idOf(e)});
         if (name && !name->is_string())
-            fieldProblem("name", "expected a text, got " + detail::jsonKind(*name));
+            fieldProblem("name", "expected a text, got " + jsonKind(*name));
         for (auto it = e.begin(); it != e.end(); ++it) {
             const std::string& key = it.key();
             if (key != "name" && key != "components" && key != "children" &&
@@ -283,8 +282,7 @@ class Builder {
         if (list) components(*list, o);
         at = saved;
         if (children && !children->is_array()) {
-            problem({&scope, &o, idOf(e)},
-                    "children: expected a list, got " + detail::jsonKind(*children));
+            problem({&scope, &o, idOf(e)}, "children: expected a list, got " + jsonKind(*children));
         } else if (children) {
             for (std::size_t i = 0; i < children->size(); ++i)
                 entry((*children)[i], &o.transform(), scope, i);
@@ -320,8 +318,8 @@ class Builder {
             // The copy has ids of its own: references inside it point into the copy.
             root = entry(*source, parent, newScope(scope.file, &scope, nullptr), 0);
         } else {
-            problem(here, "template: expected a template name or {\"ref\": id}, got " +
-                              detail::jsonKind(t));
+            problem(here,
+                    "template: expected a template name or {\"ref\": id}, got " + jsonKind(t));
             return nullptr;
         }
         if (!root) return nullptr;
@@ -334,7 +332,7 @@ class Builder {
                 if (it->is_string())
                     root->setName(it->get<std::string>());
                 else
-                    fieldProblem("name", "expected a text, got " + detail::jsonKind(*it));
+                    fieldProblem("name", "expected a text, got " + jsonKind(*it));
             } else if (!property(key, it.value(), *root, scope)) {
                 problem(at, "key '" + key + "' is not allowed on a template instance");
             }
@@ -353,7 +351,7 @@ class Builder {
     bool property(const std::string& key, const Json& v, GameObject& o, Scope& scope) {
         if (key == "id") {
             if (!v.is_string() || v.get_ref<const std::string&>().empty()) {
-                fieldProblem("id", "expected a non-empty text, got " + detail::jsonKind(v));
+                fieldProblem("id", "expected a non-empty text, got " + jsonKind(v));
             } else if (!scope.ids.emplace(v.get<std::string>(), &o).second) {
                 problem(at, "duplicate id '" + v.get<std::string>() + "'");
             }
@@ -361,10 +359,10 @@ class Builder {
             if (v.is_string())
                 o.setTag(v.get<std::string>());
             else
-                fieldProblem("tag", "expected a text, got " + detail::jsonKind(v));
+                fieldProblem("tag", "expected a text, got " + jsonKind(v));
         } else if (key == "layer") {
-            if (!detail::integralNumber(v))
-                fieldProblem("layer", "expected an integer, got " + detail::jsonKind(v));
+            if (!integralNumber(v))
+                fieldProblem("layer", "expected an integer, got " + jsonKind(v));
             else if (v.get<double>() < 0 || v.get<double>() > 31)
                 fieldProblem("layer", "must be 0 to 31");
             else
@@ -373,7 +371,7 @@ class Builder {
             if (v.is_boolean())
                 o.setActive(v.get<bool>());
             else
-                fieldProblem("active", "expected a boolean, got " + detail::jsonKind(v));
+                fieldProblem("active", "expected a boolean, got " + jsonKind(v));
         } else if (key == "position" || key == "euler" || key == "scale") {
             vec3 p;
             if (!vector(key, v, p)) return true;
@@ -385,7 +383,7 @@ class Builder {
                 o.transform().setLocalScale(p);
         } else if (key == "keep") {
             if (!v.is_boolean())
-                fieldProblem("keep", "expected a boolean, got " + detail::jsonKind(v));
+                fieldProblem("keep", "expected a boolean, got " + jsonKind(v));
             else if (v.get<bool>() && o.transform().parent())
                 fieldProblem("keep", "only a root object is kept across loads");
             else if (v.get<bool>())
@@ -399,29 +397,28 @@ class Builder {
     bool vector(const std::string& key, const Json& v, vec3& out) {
         const std::size_t before = cx.errors.size();
         cx.push(key);
-        Codec<vec3>::decode(v, out, cx);
+        decode(v, out, cx);
         cx.pop();
         return cx.errors.size() == before;
     }
 
     void components(const Json& list, GameObject& o) {
         if (!list.is_array())
-            return fieldProblem("components", "expected a list, got " + detail::jsonKind(list));
+            return fieldProblem("components", "expected a list, got " + jsonKind(list));
         for (std::size_t i = 0; i < list.size(); ++i) {
             const Json& c = list[i];
             const std::string where = "components[" + std::to_string(i) + "]";
             if (!c.is_object()) {
-                fieldProblem(where,
-                             "expected a component {\"type\", \"enabled\", \"fields\"}, got " +
-                                 detail::jsonKind(c));
+                fieldProblem(
+                    where,
+                    "expected a component {\"type\", \"enabled\", \"fields\"}, got " + jsonKind(c));
                 continue;
             }
             auto typeName = c.find("type");
             if (typeName == c.end() || !typeName->is_string()) {
-                fieldProblem(where + ".type",
-                             typeName == c.end()
-                                 ? "missing"
-                                 : "expected a text, got " + detail::jsonKind(*typeName));
+                fieldProblem(where + ".type", typeName == c.end()
+                                                  ? "missing"
+                                                  : "expected a text, got " + jsonKind(*typeName));
                 continue;
             }
             const TypeInfo* type = Registry::instance().find(typeName->get<std::string>());
@@ -439,13 +436,12 @@ class Builder {
                     added->setEnabled(enabled->get<bool>());
                 else
                     fieldProblem(where + ".enabled",
-                                 "expected a boolean, got " + detail::jsonKind(*enabled));
+                                 "expected a boolean, got " + jsonKind(*enabled));
             }
             auto fields = c.find("fields");
             if (fields == c.end()) continue;
             if (!fields->is_object()) {
-                fieldProblem(where + ".fields",
-                             "expected an object, got " + detail::jsonKind(*fields));
+                fieldProblem(where + ".fields", "expected an object, got " + jsonKind(*fields));
                 continue;
             }
             for (auto it = fields->begin(); it != fields->end(); ++it) {
@@ -473,7 +469,7 @@ class Builder {
     void decodeField(Component& c, const FieldInfo& f, const Json& value) {
         cx.push(f.name);
         try {
-            f.decode(c, value, cx);
+            rescue::decodeField(f, c, value, cx);
         } catch (const std::exception& ex) {
             cx.error(ex.what());
         }
@@ -506,9 +502,9 @@ void BuildContext::reference(const Json& value, std::function<std::string(GameOb
     Pending p{{}, {}, std::move(assign), builder_.at, path()};
     const auto ref = value.is_object() ? value.find("ref") : value.end();
     if (ref == value.end())
-        p.error = "expected a reference {\"ref\": id}, got " + detail::jsonKind(value);
+        p.error = "expected a reference {\"ref\": id}, got " + jsonKind(value);
     else if (!ref->is_string())
-        p.error = "expected an id text in \"ref\", got " + detail::jsonKind(*ref);
+        p.error = "expected an id text in \"ref\", got " + jsonKind(*ref);
     else
         p.id = ref->get<std::string>();
     builder_.pending.push_back(std::move(p));
@@ -573,7 +569,7 @@ BuildResult buildObjects(World& world, const Json& objects, const std::string& f
                 if (GameObject* o = b.entry(objects, parent, top, 0)) result.roots.push_back(o);
             } else {
                 b.problem({&top, nullptr, ""},
-                          "expected a list of objects, got " + detail::jsonKind(objects));
+                          "expected a list of objects, got " + jsonKind(objects));
             }
             b.resolve();
         } catch (const std::exception& ex) {

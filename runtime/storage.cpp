@@ -14,6 +14,7 @@
 #include <stdexcept>
 
 #include "platform/log.h"
+#include "runtime/codec.h"
 #include "runtime/world.h"
 
 namespace rescue {
@@ -64,8 +65,7 @@ void setPrefs(const Json& values, DecodeContext& cx) {
 
 const bool registered = [] {
     registerSystem([](World&) { return std::make_unique<StorageState>(); });
-    Registry::instance().addRoot(
-        "prefs", {[](const EncodeContext&) { return prefsState().prefs(); }, setPrefs});
+    addJsonRoot("prefs", {[](const EncodeContext&) { return prefsState().prefs(); }, setPrefs});
     return true;
 }();
 
@@ -342,6 +342,32 @@ std::string sha256Hex(std::string_view bytes) {
         hex += kHex[b & 15];
     }
     return hex;
+}
+
+// --- record texts -------------------------------------------------------------------------
+
+std::string recordText(const ValueType& type, const void* record) {
+    return encodeValue(type, record, EncodeContext{}).dump(4);
+}
+
+RecordRead readRecordText(std::string_view text, const ValueType& type, void* record,
+                          std::string* error) {
+    Json j = Json::parse(text, nullptr, false);
+    if (j.is_discarded()) {
+        if (error) *error = "not valid JSON";
+        return RecordRead::NotJson;
+    }
+    if (!j.is_object()) {
+        if (error) *error = "expected a JSON object, got " + jsonKind(j);
+        return RecordRead::NotAnObject;
+    }
+    TextDecodeContext cx;
+    decodeValue(type, j, record, cx);
+    if (!cx.errors.empty()) {
+        if (error) *error = cx.errors.front();
+        return RecordRead::BadMembers;
+    }
+    return RecordRead::Read;
 }
 
 }  // namespace rescue

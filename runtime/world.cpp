@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "platform/app.h"
+#include "runtime/headless_services.h"
 
 namespace rescue {
 
@@ -45,7 +46,12 @@ std::string formatLogLine(const LogLine& line) {
     return line.text;
 }
 
-World::World(WorldSettings settings) : settings_(std::move(settings)), random_(settings_.seed) {
+World::World(WorldSettings settings)
+    : settings_(std::move(settings)),
+      random_(settings_.seed),
+      input_(std::make_unique<HeadlessInput>(*this)),
+      app_(std::make_unique<HeadlessApp>()),
+      audio_(std::make_unique<HeadlessAudio>()) {
     static unsigned long long worldsMade = 0;
     if (worldsMade == 0) Registry::instance().validateOrExit();
     id_ = ++worldsMade;
@@ -538,17 +544,16 @@ void World::log(LogLevel level, std::string text) {
     if (logSink) logSink(logLines_.back());
 }
 
-void World::setKey(std::string_view name, bool down) {
-    auto it = keys.find(name);
-    if (it == keys.end()) it = keys.emplace(std::string(name), KeyState{}).first;
-    KeyState& k = it->second;
-    if (down && !k.held) {
-        k.held = true;
-        k.downFrame = frameCount_;
-    } else if (!down && k.held) {
-        k.held = false;
-        k.upFrame = frameCount_;
-    }
+void World::setInput(std::unique_ptr<InputService> input) {
+    input_ = input ? std::move(input) : std::make_unique<HeadlessInput>(*this);
+}
+
+void World::setAppServices(std::unique_ptr<AppService> app) {
+    app_ = app ? std::move(app) : std::make_unique<HeadlessApp>();
+}
+
+void World::setAudio(std::unique_ptr<AudioService> audio) {
+    audio_ = audio ? std::move(audio) : std::make_unique<HeadlessAudio>();
 }
 
 // --- scenes -------------------------------------------------------------------------------

@@ -1,6 +1,7 @@
 #pragma once
 // The runtime's world: owns every object, runs the frame loop, the scheduler and the routines,
-// and holds the state behind the platform's free functions (time, input, log, app services).
+// and holds the state behind the platform's free functions (time, log) and the back ends of
+// input, app services and audio.
 #include <functional>
 #include <map>
 #include <memory>
@@ -14,8 +15,13 @@
 #include "platform/log.h"
 #include "platform/object.h"
 #include "platform/scene.h"
+#include "runtime/codec.h"
 
 namespace rescue {
+
+class InputService;
+class AppService;
+class AudioService;
 
 // A part of the runtime that takes part in the frame (physics, navigation, audio...). Systems are
 // created with every world from factories registered at start-up.
@@ -49,12 +55,6 @@ struct WorldSettings {
     std::string dataDir;  // empty: "data" under the current folder
 };
 
-struct KeyState {
-    bool held = false;
-    long long downFrame = -1;
-    long long upFrame = -1;
-};
-
 class World {
   public:
     explicit World(WorldSettings settings = {});
@@ -67,6 +67,7 @@ class World {
     static World* currentOrNull();
 
     WorldSettings& settings() { return settings_; }
+    const WorldSettings& settings() const { return settings_; }
     // Unique among the worlds of this process: state kept "for the whole run" is kept per world.
     unsigned long long id() const { return id_; }
 
@@ -137,17 +138,15 @@ class World {
     std::function<void(const LogLine&)> logSink;  // prints lines as they are written
     std::mt19937& random() { return random_; }
 
-    std::map<std::string, float, std::less<>> axes;
-    std::map<std::string, KeyState, std::less<>> keys;
-    vec2 pointer{0};
-    float scroll = 0;
-    void setKey(std::string_view name, bool down);
-
-    std::vector<std::string> openedUrls;
-    int reviewRequests = 0;
-    bool quitRequested = false;
-    float audioVolume = 1;
-    bool audioPaused = false;
+    // Back ends of the platform's input, app services and audio: the headless ones
+    // (runtime/headless_services.h) until another is installed; installing nullptr puts the
+    // headless one back. The window installs its own before the first frame.
+    InputService& input() const { return *input_; }
+    void setInput(std::unique_ptr<InputService> input);
+    AppService& appServices() const { return *app_; }
+    void setAppServices(std::unique_ptr<AppService> app);
+    AudioService& audio() const { return *audio_; }
+    void setAudio(std::unique_ptr<AudioService> audio);
 
     // --- scenes ---
     // Inline scenes that replace content files of the same name.
@@ -253,6 +252,9 @@ class World {
 
     std::vector<LogLine> logLines_;
     std::mt19937 random_;
+    std::unique_ptr<InputService> input_;
+    std::unique_ptr<AppService> app_;
+    std::unique_ptr<AudioService> audio_;
 
     std::string activeScene_;
     std::string pendingLoad_;

@@ -1,7 +1,6 @@
 #include "session/save_load.h"
 
 #include "platform/app.h"
-#include "platform/codecs.h"
 #include "platform/log.h"
 #include "platform/storage.h"
 
@@ -77,13 +76,10 @@ void LoadProgress() {
     std::optional<std::string> text = Storage::readText(path);
     bool readable = text.has_value();
     if (readable) {
-        const Json j = Json::parse(*text, nullptr, false);
-        readable = !j.is_discarded() && j.is_object();
-        if (readable) {
-            // Members of the wrong type are left as they were; the digest then tells.
-            TextDecodeContext cx;
-            Codec<SaveData>::decode(j, SaveData::Instance(), cx);
-        }
+        // Members of the wrong type are left as they were; the digest then tells.
+        const RecordRead read =
+            readRecordText(*text, valueTypeOf<SaveData>(), &SaveData::Instance());
+        readable = read == RecordRead::Read || read == RecordRead::BadMembers;
     }
     if (!readable) {
         if (keepAside(path)) {

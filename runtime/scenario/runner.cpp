@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <ostream>
 
+#include "platform/app.h"
+#include "platform/input.h"
 #include "platform/storage.h"
 #include "platform/ui.h"
 #include "runtime/ads_simulation.h"
@@ -78,14 +80,14 @@ class Runner {
         std::size_t next = 0;
         long long frame = 0;
         world_.beforeFrame = [&] {
-            for (const std::string& key : releaseNext_) world_.setKey(key, false);
+            for (const std::string& key : releaseNext_) world_.input().setKey(key, false);
             releaseNext_.clear();
             for (; next < pending.size() && due(*pending[next]) <= frame; ++next)
                 apply(*pending[next]);
         };
         for (; frame <= last; ++frame) {
             world_.frame();
-            if (world_.quitRequested) break;
+            if (world_.appServices().quitRequested()) break;
         }
         world_.beforeFrame = nullptr;
         // The game quit: what is left to check is checked on its final state.
@@ -252,17 +254,18 @@ class Runner {
                 break;
             case StepAction::Axis:
                 for (auto it = v.begin(); it != v.end(); ++it)
-                    world_.axes[it.key()] = it.value().get<float>();
+                    world_.input().setAxis(it.key(), it.value().get<float>());
                 break;
             case StepAction::Key:
                 for (auto it = v.begin(); it != v.end(); ++it) {
                     const std::string how = it.value().get<std::string>();
-                    world_.setKey(it.key(), how != "up");
+                    world_.input().setKey(it.key(), how != "up");
                     if (how == "tap") releaseNext_.push_back(it.key());
                 }
                 break;
             case StepAction::Pointer:
-                world_.pointer = {v["position"][0].get<float>(), v["position"][1].get<float>()};
+                world_.input().setPointerPosition(
+                    {v["position"][0].get<float>(), v["position"][1].get<float>()});
                 break;
             case StepAction::Load:
                 if (v.is_string())

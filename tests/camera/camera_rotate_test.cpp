@@ -5,6 +5,7 @@
 
 #include "../runtime/test_support.h"
 #include "camera/camera_shake.h"
+#include "platform/input.h"
 #include "platform/scene.h"
 #include "platform/time.h"
 #include "runtime/world.h"
@@ -53,8 +54,8 @@ TEST_F(OrbitTest, MissingTargetIsCreatedInFrontAndTheDistanceHolds) {
     world.visitObjects(true,
                        [&](GameObject& g) { return (made += g.name() == "Cam Target", false); });
     EXPECT_EQ(made, 1) << "created once, though Init runs at enabling and at start";
-    world.axes["Mouse X"] = 1;
-    world.setKey("Mouse0", true);
+    world.input().setAxis("Mouse X", 1);
+    world.input().setKey("Mouse0", true);
     for (int i = 0; i < 60; ++i) {
         world.frame();
         ASSERT_NEAR(glm::distance(camera->position(), target->transform().position()), 5, 1e-3f);
@@ -101,20 +102,20 @@ TEST_F(OrbitTest, IdleCirclingStartsInThe51stFrameUnlessSwitchedOff) {
 
 TEST_F(OrbitTest, ScrollingIsBoundedAndDragsOrbit) {
     CameraRotate& o = orbit(vec3(0), vec3(0));
-    world.axes["Mouse ScrollWheel"] = 5;
+    world.input().setAxis("Mouse ScrollWheel", 5);
     frames(10);
     EXPECT_FLOAT_EQ(o.desiredDistance, 0.6f);
-    world.axes["Mouse ScrollWheel"] = -5;
+    world.input().setAxis("Mouse ScrollWheel", -5);
     frames(10);
     EXPECT_FLOAT_EQ(o.desiredDistance, 20);
-    world.axes["Mouse ScrollWheel"] = 0;
+    world.input().setAxis("Mouse ScrollWheel", 0);
 
     // Alt + Ctrl + middle button zooms and leaves the rotation, the idle timer too.
     const float idle = o.idleTimer;
-    world.setKey("LeftAlt", true);
-    world.setKey("LeftControl", true);
-    world.setKey("Mouse2", true);
-    world.axes["Mouse Y"] = 1;
+    world.input().setKey("LeftAlt", true);
+    world.input().setKey("LeftControl", true);
+    world.input().setKey("Mouse2", true);
+    world.input().setAxis("Mouse Y", 1);
     const quat before = camera->rotation();
     frames(1);
     EXPECT_NEAR(o.desiredDistance, 20 - 20 * 0.02f * 40 * 0.125f, 1e-3f);
@@ -122,9 +123,9 @@ TEST_F(OrbitTest, ScrollingIsBoundedAndDragsOrbit) {
     EXPECT_LT(angleBetween(camera->rotation(), before), 1e-4f);
 
     // Primary drag: pitch down by Mouse Y × 200 × 0.02, clamped to the limits; timers reset.
-    world.setKey("Mouse2", false);
-    world.setKey("Mouse0", true);
-    world.axes["Mouse Y"] = -1;
+    world.input().setKey("Mouse2", false);
+    world.input().setKey("Mouse0", true);
+    world.input().setAxis("Mouse Y", -1);
     frames(1);
     EXPECT_NEAR(o.yDeg, 4, 1e-4f);
     EXPECT_EQ(o.idleTimer, 0);

@@ -10,6 +10,7 @@
 #include "camera/route_helpers.h"
 #include "platform/camera.h"
 #include "platform/effects.h"
+#include "platform/input.h"
 #include "platform/navigation.h"
 #include "platform/scene.h"
 #include "platform/spline.h"
@@ -104,8 +105,8 @@ class LineScriptTest : public RouteTest {
         lines = &createObject("Lines").addComponent<LineScript>();
         lines->material = "chalk";
         world.beforeFrame = [this] {
-            world.pointer = pointer;
-            world.setKey("Mouse0", down);
+            world.input().setPointerPosition(pointer);
+            world.input().setKey("Mouse0", down);
         };
         world.frame();
     }

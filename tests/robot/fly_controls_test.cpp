@@ -1,4 +1,5 @@
 // Flight controls: the level-off step, climb and descend pitches, stick movement, hover set.
+#include "platform/input.h"
 #include "robot_fixture.h"
 
 namespace rescue::robottest {
@@ -111,18 +112,18 @@ TEST_F(RobotTest, StickMovesAndTurnsByTheTransformPerStep) {
     robot.setPosition(vec3(0, 5, 0));
     robot.setEulerAngles(vec3(0, 90, 0));
 
-    world.axes["Move"] = 0;
-    world.axes["Turn"] = 0;
+    world.input().setAxis("Move", 0);
+    world.input().setAxis("Turn", 0);
     frames(10);
     test_support::expectNear(robot.position(), vec3(0, 5, 0));
     test_support::expectNear(robot.eulerAngles(), vec3(0, 90, 0), 1e-3f);
 
-    world.axes["Move"] = 1;
+    world.input().setAxis("Move", 1);
     frames(10);  // 0.2 s at speed 10 along the robot's forward (+X)
     test_support::expectNear(robot.position(), vec3(2, 5, 0), 1e-3f);
 
-    world.axes["Move"] = 0;
-    world.axes["Turn"] = 1;
+    world.input().setAxis("Move", 0);
+    world.input().setAxis("Turn", 1);
     frames(50);  // one second: 50 degrees of yaw, 0.5 of roll
     const quat step = eulerToQuat(vec3(0, 1, 0.01f));
     quat expected = eulerToQuat(vec3(0, 90, 0));

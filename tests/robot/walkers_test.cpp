@@ -1,4 +1,5 @@
 // The simple walker, the chaser and the switch of the chosen vehicle's objects.
+#include "platform/input.h"
 #include "platform/scene.h"
 #include "robot/on_trigger.h"
 #include "robot/player_activation.h"
@@ -37,10 +38,10 @@ TEST_P(PlayerMovementTest, DeadZoneDirectionAndShift) {
     auto& anim = walker.addComponent<Animator>();
     walker.addComponent<playermovement>();
     world.frame();
-    world.axes["Vertical"] = c.forward;
-    world.axes["Horizontal"] = c.sideways;
-    world.setKey("LeftShift", c.leftShift);
-    world.setKey("RightShift", c.rightShift);
+    world.input().setAxis("Vertical", c.forward);
+    world.input().setAxis("Horizontal", c.sideways);
+    world.input().setKey("LeftShift", c.leftShift);
+    world.input().setKey("RightShift", c.rightShift);
     frames(50);
     const vec3 expected = walker.transform().rotation() * c.moved;
     test_support::expectNear(walker.transform().position(), expected, 1e-3f);
@@ -63,15 +64,15 @@ TEST_F(WalkerTest, ReleasedShiftSetsTheRunLevelOnceAndWalkKeepsItsValue) {
     auto& anim = walker.addComponent<Animator>();
     walker.addComponent<playermovement>();
     world.frame();
-    world.axes["Vertical"] = 1;
+    world.input().setAxis("Vertical", 1);
     bool held = true;
-    world.beforeFrame = [&] { world.setKey("LeftShift", held); };
+    world.beforeFrame = [&] { world.input().setKey("LeftShift", held); };
     frames(2);
     EXPECT_EQ(anim.getInteger("Run"), 2);
     held = false;
     frames(1);
     EXPECT_EQ(anim.getInteger("Run"), 1);
-    world.axes["Vertical"] = 0;
+    world.input().setAxis("Vertical", 0);
     frames(2);
     EXPECT_EQ(anim.getInteger("Walk"), 1) << "never set back to 0";
 }

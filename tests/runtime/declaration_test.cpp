@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "platform/behaviour.h"
-#include "platform/codecs.h"
 #include "platform/physics.h"
 #include "platform/storage.h"
 #include "platform/ui.h"
+#include "runtime/codec.h"
 #include "runtime/world.h"
 #include "tests/runtime/test_support.h"
 
@@ -62,14 +62,14 @@ TEST(Declaration, PropertiesKeepTheComponentsInvariant) {
     const FieldInfo* value = slider.type().findField("value");
     ASSERT_NE(value, nullptr);
     TextDecodeContext cx;
-    value->decode(slider, 7, cx);
+    decodeField(*value, slider, 7, cx);
     EXPECT_TRUE(cx.errors.empty());
     EXPECT_EQ(slider.value(), 1);
-    EXPECT_EQ(value->encode(slider, EncodeContext{}), 1);
+    EXPECT_EQ(encodeField(*value, slider, EncodeContext{}), 1);
     // The range may come after the value, as in a scene file.
     slider.setMaxValue(10);
-    EXPECT_EQ(value->encode(slider, EncodeContext{}), 7);
-    value->decode(slider, "seven", cx);
+    EXPECT_EQ(encodeField(*value, slider, EncodeContext{}), 7);
+    decodeField(*value, slider, "seven", cx);
     EXPECT_EQ(cx.errors.size(), 1u);
     EXPECT_EQ(slider.value(), 7);
 }
