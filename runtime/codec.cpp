@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <deque>
 #include <limits>
 #include <optional>
 
@@ -320,8 +321,9 @@ Json encodeField(const FieldInfo& field, const Component& owner, const EncodeCon
 
 bool addJsonRoot(std::string name, JsonRoot root) {
     // Roots live for the whole program, like the registry that points at them.
-    auto* kept = new JsonRoot(std::move(root));
-    Registry::instance().addRoot(std::move(name), {nullptr, {}, kept});
+    static std::deque<JsonRoot> kept;
+    kept.push_back(std::move(root));
+    Registry::instance().addRoot(std::move(name), {nullptr, {}, &kept.back()});
     return true;
 }
 

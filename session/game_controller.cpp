@@ -27,7 +27,7 @@ void GameController::start() {
     if (!level().Objectives.empty()) ActivateFinishPoint();
     if (isTimerEnabled) {
         GameTimer();
-        scheduleRepeating("GameTimer", 1, 1);
+        scheduleRepeating(&GameController::GameTimer, 1, 1);
     }
 }
 
