@@ -3,15 +3,12 @@
 #include "platform/log.h"
 #include "platform/physics.h"
 #include "platform/scene.h"
-#include "platform/scene_check.h"
 #include "platform/time.h"
 
 namespace rescue {
 
 void OnTrigger::awake() {
-    // While a scene loads, objects after this one are not live yet: go by the scene's own active
-    // marks, so the player is found wherever it sits in the scene.
-    GameObject* found = findWithTagInScene("player1");
+    GameObject* found = findWithTag("player1");
     if (!found) Log::warning(gameObject().name(), ": no object tagged player1 to chase");
     player = found ? &found->transform() : nullptr;
     playerseen = false;
