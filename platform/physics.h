@@ -146,6 +146,8 @@ class BoxCollider : public Collider {
     vec3 localCenter() const override { return center; }
 
     static void reflect(TypeBuilder<BoxCollider>& t);
+    // Sizes above 0 and centres within any level's size.
+    static void check(const BoxCollider& self, SceneCheckReport& report);
 };
 
 class SphereCollider : public Collider {
@@ -157,6 +159,8 @@ class SphereCollider : public Collider {
     vec3 localCenter() const override { return center; }
 
     static void reflect(TypeBuilder<SphereCollider>& t);
+    // Sizes above 0 and centres within any level's size.
+    static void check(const SphereCollider& self, SceneCheckReport& report);
 };
 
 // A capsule along a local axis: 0 = X, 1 = Y, 2 = Z. `height` is end to end, caps included.
@@ -171,6 +175,8 @@ class CapsuleCollider : public Collider {
     vec3 localCenter() const override { return center; }
 
     static void reflect(TypeBuilder<CapsuleCollider>& t);
+    // Sizes above 0 and centres within any level's size.
+    static void check(const CapsuleCollider& self, SceneCheckReport& report);
 };
 
 // A ball joint holding this object's rigid body at the joint's position to `connectedBody`, or to

@@ -53,6 +53,8 @@ struct WorldSettings {
     std::string platform = "android";
     std::string contentDir = "content";
     std::string dataDir;  // empty: "data" under the current folder
+    // Objects one scene load or template instance may make, templates expanded; more is an error.
+    std::size_t maxObjectsPerLoad = 1'000'000;
 };
 
 class World {
@@ -167,6 +169,8 @@ class World {
     // The scene's JSON (inline or content/scenes/NAME.json), or nullptr with `error` set.
     const Json* sceneJson(std::string_view name, std::string& error);
     const Json* templateJson(std::string_view name, std::string& error);
+    // The scene's file for messages: its content path, or "scene NAME" when inline.
+    std::string sceneFileName(std::string_view name) const;
 
     template <class S>
     S* system() const {
@@ -182,7 +186,8 @@ class World {
     void awakeAndEnable(Component& c);
     void disableComponent(Component& c);
     void refreshActive(GameObject& o, bool parentActive);
-    void destroyTree(GameObject& o);
+    // Destroys the trees below `tops`; roots among them leave the root list when `detachTops`.
+    void destroyTrees(const std::vector<GameObject*>& tops, bool detachTops);
     void runStarts();
     void runSchedules();
     void runRoutines();
