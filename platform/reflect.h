@@ -192,6 +192,24 @@ struct ValueTraits<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<
     }
 };
 
+// Layer masks are integers: unsigned bit masks, or signed 32-bit ones (-1 is every layer).
+template <>
+struct ValueTraits<LayerMask> {
+    static ValueType make() {
+        ValueType v = detail::basicValueType<LayerMask>(ValueType::Kind::Integer,
+                                                        [] { return std::string("layer mask"); });
+        v.toInteger = [](const void* p) {
+            return static_cast<long long>(static_cast<const LayerMask*>(p)->value);
+        };
+        v.fromInteger = [](void* p, long long n) {
+            if (n < -2147483648LL || n > 4294967295LL) return false;
+            static_cast<LayerMask*>(p)->value = static_cast<unsigned>(n);
+            return true;
+        };
+        return v;
+    }
+};
+
 template <class T>
 struct ValueTraits<T, std::enable_if_t<std::is_floating_point_v<T>>> {
     static ValueType make() {

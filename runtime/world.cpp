@@ -99,6 +99,28 @@ void World::bringToLife(GameObject& root) {
     refreshActive(root, !parent || parent->gameObject().activeInHierarchy_);
 }
 
+void World::bringToLife(const std::vector<GameObject*>& roots) {
+    std::vector<GameObject*> woken;
+    auto mark = [&](auto& self, GameObject& o, bool parentActive) -> void {
+        if (!parentActive || !o.activeSelf_ || o.destroyed() || o.activeInHierarchy_) return;
+        o.activeInHierarchy_ = true;
+        woken.push_back(&o);
+        for (Transform* child : o.transform_.children_) self(self, child->gameObject(), true);
+    };
+    for (GameObject* root : roots) {
+        const Transform* parent = root->transform_.parent_;
+        mark(mark, *root, !parent || parent->gameObject().activeInHierarchy_);
+    }
+    // A hook may hide or destroy objects further on (their hooks then wait) or show others (their
+    // hooks run at once, and not again here). Destroyed objects stay in memory until the frame
+    // ends.
+    for (GameObject* o : woken)
+        for (std::size_t i = 0; i < o->components_.size(); ++i) {
+            if (!o->activeInHierarchy_ || o->destroyed()) break;
+            awakeAndEnable(*o->components_[i]);
+        }
+}
+
 void World::activeChanged(GameObject& object) {
     if (holdLifecycle_) return;
     bringToLife(object);
