@@ -32,6 +32,8 @@ void PlayerActive::clearHeldControls() {
 }
 
 void PlayerActive::start() {
+    // Found first, so that a step below that fails on scene data leaves the controller known.
+    gc = findFirst<GameController>();
     auto& gm = GameManager::Instance();
     // The guided level is level 1 with this vehicle; deciding from the session rather than the
     // guided-level flags keeps it independent of which behaviour starts first.
@@ -43,7 +45,6 @@ void PlayerActive::start() {
         hide(lowerpumpcollider);
     }
     if (gm.CurrentPlayer == 1) Minimap::hideMarker(waterpool.get());
-    gc = findFirst<GameController>();
 }
 
 void PlayerActive::update() {

@@ -28,6 +28,8 @@ Level_Data& VehicleActivation::level() const {
 }
 
 void VehicleActivation::start() {
+    // Found first, so that a step below that fails on scene data leaves the controller known.
+    gc = findFirst<GameController>();
     auto& gm = GameManager::Instance();
     gm.animalpick = true;
     gm.animalcolidercounter = 0;
@@ -37,7 +39,11 @@ void VehicleActivation::start() {
     Log::info("Count Value is", gm.animalcolidercounter);
     const bool tankerGuided = gm.CurrentLevel == 1 && gm.CurrentPlayer == 1;
     gm.gametutorial = tankerGuided;
-    requireComponent<Animator>(p2.obj).setEnabled(tankerGuided);
+    // A vehicle without the demonstration animator still starts its level.
+    if (auto* body = p2.obj->getComponent<Animator>())
+        body->setEnabled(tankerGuided);
+    else
+        Log::error("VehicleActivation: the vehicle '", p2.obj->name(), "' has no Animator");
     gm.gametutorial2 = gm.CurrentLevel == 1 && gm.CurrentPlayer == 2;
     Log::info("gamemanager player nmber :", gm.CurrentPlayer);
     if (gm.CurrentPlayer == 1) {
@@ -56,7 +62,6 @@ void VehicleActivation::start() {
     logCounters();
     gm.FireActiveIndex = 0;
     Log::info("FireActiveIndex is :", gm.FireActiveIndex);
-    gc = findFirst<GameController>();
     gm.countanimals = level().animalsspawnpoint[gm.AnimalsActiveIndex].AnimalActivepos;
     gm.Countfire = level().firespawnpoint[gm.FireActiveIndex].FireOnpos;
     logCounters();
