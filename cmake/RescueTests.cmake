@@ -91,6 +91,24 @@ elseif(scenario_files)
   endforeach()
 endif()
 
+# The game's content: every scene and template loads without a problem, and every level
+# walkthrough wins its level through the controls a player uses.
+if(TARGET rescue)
+  add_test(NAME content/check COMMAND rescue check WORKING_DIRECTORY "${PROJECT_SOURCE_DIR}")
+  set_tests_properties(content/check PROPERTIES LABELS content)
+  add_test(NAME content/generated
+    COMMAND python3 "${PROJECT_SOURCE_DIR}/scripts/content/animals_scene.py" --check)
+  set_tests_properties(content/generated PROPERTIES LABELS content)
+  rescue_glob(walkthrough_files "content/walkthroughs/*.json")
+  foreach(file IN LISTS walkthrough_files)
+    file(RELATIVE_PATH path "${PROJECT_SOURCE_DIR}" "${file}")
+    get_filename_component(name "${file}" NAME_WE)
+    add_test(NAME "walkthrough/${name}" COMMAND rescue run "${path}"
+      WORKING_DIRECTORY "${PROJECT_SOURCE_DIR}")
+    set_tests_properties("walkthrough/${name}" PROPERTIES LABELS "content;scenario" TIMEOUT 300)
+  endforeach()
+endif()
+
 # The game's folders keep to their layer: platform/ headers, each other's and the standard library.
 add_test(NAME layers COMMAND "${PROJECT_SOURCE_DIR}/scripts/check-layers"
          WORKING_DIRECTORY "${PROJECT_SOURCE_DIR}")

@@ -1,0 +1,338 @@
+#!/usr/bin/env python3
+"""Writes the animals level scene and its templates under content/.
+
+  scripts/content/animals_scene.py           rewrite the files
+  scripts/content/animals_scene.py --check   exit 1 when a file differs from what it would write
+"""
+import json, os, sys
+R = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'content')
+CHECK = '--check' in sys.argv[1:]
+STALE = []
+def ref(i): return {"ref": i}
+def shape(kind, color): return {"type": "Shape", "fields": {"kind": kind, "color": color}}
+def box(size, trig=True, enabled=None, center=None):
+    f = {"isTrigger": trig, "size": size}
+    if enabled is not None: f["enabled"] = enabled
+    if center: f["center"] = center
+    return {"type": "BoxCollider", "fields": f}
+def obj(i, name=None, pos=None, comps=None, children=None, tag=None, active=None, scale=None, euler=None):
+    o = {"id": i, "name": name or i}
+    if tag: o["tag"] = tag
+    if active is not None: o["active"] = active
+    if pos: o["position"] = pos
+    if euler: o["euler"] = euler
+    if scale: o["scale"] = scale
+    if comps: o["components"] = comps
+    if children: o["children"] = children
+    return o
+GREY=[0.5,0.5,0.5,1]; RED=[0.85,0.1,0.1,1]; YEL=[0.95,0.8,0.1,1]; GRN=[0.2,0.7,0.2,1]
+BLUE=[0.2,0.4,0.9,0.6]; ORG=[1,0.5,0,0.8]; WHITE=[1,1,1,1]; ZONE=[0.2,0.9,0.3,0.35]
+def label(i, text, rect, active=None):
+    return obj(i, comps=[{"type": "TextLabel", "fields": {"text": text, "rect": rect}}], active=active)
+def panel(i, rect, children=None, active=None, color=[0,0,0,0.5]):
+    return obj(i, comps=[{"type": "Image", "fields": {"color": color, "rect": rect}}], children=children, active=active)
+def call(target, comp, method, arg=None):
+    c = {"target": ref(target), "component": comp, "method": method}
+    if arg is not None: c["arg"] = arg
+    return c
+def button(i, text, rect, calls, active=None):
+    return obj(i, comps=[{"type": "Button", "fields": {"rect": rect, "onClick": calls}},
+                         {"type": "TextLabel", "fields": {"text": text, "rect": rect}}], active=active)
+def hold(i, text, rect, down, up, active=None):
+    return obj(i, comps=[{"type": "PointerEvents", "fields": {"rect": rect, "onDown": down, "onUp": up}},
+                         {"type": "TextLabel", "fields": {"text": text, "rect": rect}}], active=active)
+def cam(i, pos, euler=None, active=None, depth=1, ortho=False):
+    f = {"depth": depth}
+    if ortho: f.update({"orthographic": True, "orthographicSize": 40})
+    return obj(i, pos=pos, euler=euler, active=active, comps=[{"type": "Camera", "fields": f}])
+def write(path, data):
+    text = json.dumps(data, indent=2) + '\n'
+    if CHECK:
+        try:
+            with open(path) as fh: same = fh.read() == text
+        except OSError:
+            same = False
+        if not same: STALE.append(os.path.relpath(path, os.path.join(R, '..')))
+        return
+    with open(path, 'w') as fh: fh.write(text)
+
+# templates
+write(f'{R}/templates/Fire.json', {"name": "Fire", "tag": "firecube", "components": [
+    box([1.5, 2, 1.5]), {"type": "MinimapMarker"}, {"type": "ParticleEffect"}, shape("sphere", ORG)]})
+ANIMALS = [("Deer",[0.6,0.4,0.2,1]),("Elephant",[0.5,0.5,0.55,1]),("Tiger",[1,0.55,0.1,1]),("Monkey",[0.4,0.25,0.1,1]),
+           ("Zebra",[0.9,0.9,0.9,1]),("Giraffe",[0.95,0.8,0.3,1]),("Bear",[0.3,0.2,0.1,1]),("Rabbit",[0.85,0.85,0.8,1]),
+           ("Lion",[0.85,0.65,0.3,1])]
+for n, col in ANIMALS:
+    write(f'{R}/templates/Animal_{n}.json', {"name": n, "tag": "animal", "components": [
+        {"type": "RigidBody", "fields": {"useGravity": False}},
+        box([1.5, 1.5, 1.5], True, False), {"type": "NavAgent", "fields": {"enabled": False, "speed": 3}},
+        {"type": "Animator"}, {"type": "MinimapMarker"}],
+        "children": [{"name": "Body", "active": True, "components": [shape("capsule", col)]},
+                     {"name": "Mark", "position": [0, 2.5, 0], "components": [shape("sphere", YEL)]}]})
+def zone_t(name, color):
+    return {"name": name, "components": [box([8, 4, 10]), {"type": "MinimapMarker"}, shape("box", color)]}
+write(f'{R}/templates/MissionZone.json', zone_t("MissionZone", ZONE))
+write(f'{R}/templates/WalkZone.json', {"name": "WalkZone", "components": [box([5, 4, 5]), {"type": "MinimapMarker"}, shape("cylinder", [0.2,0.6,1,0.35])]})
+write(f'{R}/templates/Point.json', {"name": "Point"})
+def zone(i, tag, pos, name=None, active=None):
+    o = {"id": i, "name": name or i, "template": "MissionZone", "tag": tag, "position": pos}
+    if active is not None: o["active"] = active
+    return o
+def walkzone(i, tag, pos, active=None):
+    o = {"id": i, "name": i, "template": "WalkZone", "tag": tag, "position": pos}
+    if active is not None: o["active"] = active
+    return o
+def point(i, pos): return {"id": i, "name": i, "template": "Point", "position": pos}
+
+PA = "PlayerActive"
+# UI
+t1_texts = ["Welcome, firefighter! Walk the robot to the tanker's door.",
+            "Drive the tanker to the fire point.",
+            "This is the main rotor: it turns the water cannon.",
+            "The cylinder raises and lowers the cannon.",
+            "The pump pushes the water out.",
+            "Aim with the arrows and hold Spray to put the fires out.",
+            "Well done! Drive to the finish point.",
+            "Walk the robot to the animal and pick it up.",
+            "Carry the animal to the shelter."]
+t1 = []
+for k, t in enumerate(t1_texts):
+    kids = [label(f"t1m{k}Text", t, [340, 120, 600, 80])]
+    calls = []
+    if k == 2: calls = [call("tanker", PA, "NxtTutorial"), call("guide", "GameTutorial", "ShowInstruction", 3)]
+    if k == 3: calls = [call("tanker", PA, "NxtTutorial1"), call("guide", "GameTutorial", "ShowInstruction", 4)]
+    if k == 4: calls = [call("tanker", PA, "NxtTutorial2"), call("guide", "GameTutorial", "ShowInstruction", 5)]
+    if k == 5: calls = [call("tanker", PA, "NxtTutorial3")]
+    if calls: kids.append(button(f"t1m{k}Next", "Next", [860, 210, 120, 50], calls))
+    t1.append(panel(f"t1m{k}", [320, 100, 640, 180], kids, active=False))
+t2 = [panel(f"t2m{k}", [320, 100, 640, 180], [label(f"t2m{k}Text", f"Helicopter step {k + 1}", [340, 120, 600, 80])], active=False) for k in range(17)]
+
+ui_children = [
+    cam("uiCam", [0, 100, 0], [90, 0, 0], depth=10, ortho=True),
+    obj("robotControls", comps=[{"type": "ControlGroup"}]),
+    panel("robotPadkit", [40, 440, 240, 240], [obj("robotJoystick", comps=[{"type": "TextLabel", "fields": {"text": "Move", "rect": [100, 520, 120, 80]}}])]),
+    panel("padkitcanvas", [40, 440, 240, 240]),
+    panel("robotControl", [1000, 500, 240, 180]),
+    panel("robotBack", [20, 20, 100, 60], active=False),
+    panel("tankerDrive", [900, 440, 340, 240], [
+        hold("steerLeft", "<", [920, 560, 100, 100], [], []),
+        hold("steerRight", ">", [1120, 560, 100, 100], [], [])], active=False),
+    panel("vaPadkit", [40, 440, 240, 240], active=False),
+    panel("cannonPanel", [860, 380, 380, 300], [
+        hold("rotorRight", "Turn right", [1100, 400, 120, 60], [call("tanker", PA, "OnpointerDown_is_MoveRight")], [call("tanker", PA, "onpointerup_is_MoveRight")]),
+        hold("rotorLeft", "Turn left", [880, 400, 120, 60], [call("tanker", PA, "OnpointerDown_is_MoveLeft")], [call("tanker", PA, "onpointerup_is_MoveLeft")]),
+        hold("cannonUp", "Up", [990, 480, 120, 60], [call("tanker", PA, "OnPointerDown_is_Move_up")], [call("tanker", PA, "OnPointerUp_is_Move_up")]),
+        hold("cannonDown", "Down", [990, 560, 120, 60], [call("tanker", PA, "OnPointerDown_is_Down")], [call("tanker", PA, "OnPointerUp_is_Down")]),
+        hold("spray", "Spray", [1120, 600, 120, 70], [call("tanker", PA, "WaterEffect")], [call("tanker", PA, "NoWaterEffect")])], active=False),
+    panel("heliPadkits", [40, 440, 240, 240], active=False),
+    panel("heliControls", [900, 440, 340, 240], active=False),
+    panel("waterControls", [860, 380, 380, 300], active=False),
+    button("waterFillBtn", "Fill", [1100, 300, 120, 60], [call("heli", PA, "OnWaterFillBtn")], active=False),
+    button("containerDownBtn", "Container down", [1060, 220, 180, 60], [call("heli", PA, "OnWaterContainerDownBtn")], active=False),
+    button("containerUpBtn", "Container up", [1060, 140, 180, 60], [call("heli", PA, "OnWaterContainerUpBtn")], active=False),
+    button("cagedownbtn", "Lower cage", [1060, 60, 180, 60], [call("heli", PA, "OnCageDownButton")], active=False),
+    button("ropebtn", "Rope", [1060, 300, 120, 60], [call("heli", PA, "Ropedown")], active=False),
+    button("heliBtn", "Helicopter", [560, 20, 160, 60], [call("tanker", PA, "OnTransform2Helibtn")], active=False),
+    label("heliTxt", "Switch to the helicopter", [480, 90, 320, 40], active=False),
+    label("fireblowntext", "Fire put out!", [490, 200, 300, 60], active=False),
+    label("movetocagetxt", "Move to the cage", [490, 200, 300, 60], active=False),
+    label("movetowatertxt", "Fly to the water", [490, 200, 300, 60], active=False),
+    label("waterfillcall", "Fill the container at the pool", [440, 200, 400, 60], active=False),
+    obj("fireBar", comps=[{"type": "Slider", "fields": {"value": 1, "rect": [440, 20, 400, 30]}}], active=False),
+    obj("waterSlider", comps=[{"type": "Slider", "fields": {"value": 0, "rect": [440, 60, 400, 30]}}], active=False),
+    obj("tankerCtl", comps=[{"type": "ControlGroup"}]),
+    obj("heliCtl", comps=[{"type": "ControlGroup"}]),
+    label("instruction", "", [340, 660, 600, 40]),
+    label("timerText", "", [1140, 20, 120, 40]),
+    panel("timer", [1120, 10, 150, 60], active=False),
+    panel("levelComplete", [290, 110, 700, 500], [
+        label("levelCompleteTitle", "Level complete!", [440, 150, 400, 80]),
+        button("nextLevelBtn", "Next level", [540, 380, 200, 70], [call("gc", "GameController", "NextLevel")]),
+        button("winRetryBtn", "Retry", [540, 460, 200, 70], [call("gc", "GameController", "RetryLevel")]),
+        button("winMenuBtn", "Menu", [540, 540, 200, 60], [call("gc", "GameController", "MainMenu")])], active=False),
+    panel("finalComplete", [290, 110, 700, 500], [
+        label("finalTitle", "Every level done!", [440, 150, 400, 80]),
+        button("finalMenuBtn", "Menu", [540, 460, 200, 70], [call("gc", "GameController", "MainMenu")])], active=False),
+    panel("levelFailed", [290, 110, 700, 500], [
+        label("failedTitle", "Level failed", [440, 150, 400, 80]),
+        button("failRetryBtn", "Retry", [540, 380, 200, 70], [call("gc", "GameController", "RetryLevel")]),
+        button("failMenuBtn", "Menu", [540, 460, 200, 70], [call("gc", "GameController", "MainMenu")])], active=False),
+    panel("gameExit", [390, 210, 500, 300], active=False),
+    panel("pauseMenu", [290, 110, 700, 500], [
+        button("resumeBtn", "Resume", [540, 300, 200, 70], [call("gc", "GameController", "ResumeGame")]),
+        button("pauseMenuBtn", "Menu", [540, 400, 200, 70], [call("gc", "GameController", "MainMenu")])], active=False),
+    button("pauseBtn", "Pause", [20, 100, 100, 60], [call("gc", "GameController", "PauseGame")]),
+    panel("helpScreen", [290, 110, 700, 500], active=False),
+    panel("loadingScreen", [0, 0, 1280, 720], [label("loadingText", "Loading...", [540, 330, 200, 60])], active=False, color=[0, 0, 0, 1]),
+    panel("exitDialog", [390, 210, 500, 300], [label("exitText", "Leave the level?", [440, 250, 400, 60])], active=False),
+    panel("t1msgPanel", [300, 80, 680, 220], active=False),
+    panel("t2msgPanel", [300, 80, 680, 220], active=False),
+] + t1 + t2 + [obj("countDown", comps=[{"type": "AudioSource", "fields": {"clip": "countdown"}}], active=False),
+               obj("music", comps=[{"type": "AudioSource", "fields": {"clip": "level_music", "loop": True, "playOnCreate": True}}]),
+               obj("tankSound", comps=[{"type": "AudioSource", "fields": {"clip": "pump", "loop": True}}]),
+               obj("robotWalkSound", comps=[{"type": "AudioSource", "fields": {"clip": "steps", "loop": True}}])]
+
+level1 = {
+    "LevelObject": ref("level1"),
+    "PrimaryPlayer": {"PlayerIndex": 0, "SpawnPoint": ref("l1VehicleSpawn"), "Playersecondspawning": ref("l1HeliSecond")},
+    "Objectives": [
+        {"FinishPoint": ref("l1Start"), "Instruction": "Walk to the tanker and get in"},
+        {"FinishPoint": ref("l1Fire"), "Instruction": "Drive to the fire and put it out"},
+        {"FinishPoint": ref("l1Finish"), "Instruction": "Park at the finish point and get out"},
+        {"Instruction": "Pick up the animal"},
+        {"FinishPoint": ref("l1Shelter"), "Instruction": "Bring the animal to the shelter"}],
+    "playerspawnpoint": [{"index": 0, "Activepos": 1, "Activepositions": [ref("l1RobotOut")]}],
+    "animalsspawnpoint": [{"index": 0, "AnimalActivepos": 1, "AnimalActivepositions": [ref("l1AnimalAt0")]}],
+    "firespawnpoint": [{"index": 0, "FireOnpos": 3, "FireOnpositions": [ref("l1FireAt0"), ref("l1FireAt1"), ref("l1FireAt2")]}],
+    "animallastspawnpoint": [{"index": 0, "Animallastpos": 1, "Animallastposition": ref("l1DropAt"), "Animallastmovepoint": ref("l1DropWalkTo")}],
+}
+gc = obj("gc", "GameController", tag="GameController", comps=[{"type": "GameController", "fields": {
+    "PreviousScene": "MainMenu", "NextScene": "Animals_Scene", "PlayableLevels": 1,
+    "GameWinDelay": 2, "GameLooseDelay": 2, "ExitDialogue": ref("exitDialog"),
+    "Players": [{"PlayerObject": ref("tanker"), "PlayerControls": ref("tankerCtl"), "PlayerCamera": ref("driveCam")},
+                {"PlayerObject": ref("heli"), "PlayerControls": ref("heliCtl"), "PlayerCamera": ref("heliCam")}],
+    "Game_Elements": {"LevelComplete": ref("levelComplete"), "FinalComplete": ref("finalComplete"),
+                      "LevelFailed": ref("levelFailed"), "GameExit": ref("gameExit"), "PauseMenu": ref("pauseMenu"),
+                      "HelpScreen": ref("helpScreen"), "LoadingScreen": ref("loadingScreen"), "Timer": ref("timer"),
+                      "Timer_txt": ref("timerText"), "InstructionText": ref("instruction")},
+    "SFX_Elements": {"BGMusicLoops": [ref("music")], "CountDown": ref("countDown")},
+    "Levels": [level1]}}])
+
+def vehicle_fields(me, anim, controls, cam, corners):
+    return {
+        "p1": {"obj": ref("robot"), "controls": ref("robotControls"), "cam": ref("robotCam"), "padkitcontrols": ref("robotPadkit"),
+               "control": ref("robotControl"), "robotback": ref("robotBack"), "Bori": ref("bori"), "cagedooropencam": ref("cageCam")},
+        "p2": {"obj": ref(me), "objanim": ref(anim), "controls": ref(controls), "helipadkits": ref("heliPadkits"),
+               "cam": ref(cam), "watercontrols": ref("waterControls"), "waterfillbtn": ref("waterFillBtn"),
+               "watercontainerdownbtn": ref("containerDownBtn"), "watercontainerupbtn": ref("containerUpBtn"),
+               "ropemovecam": ref("ropeCam"), "waterthroughcontrols": ref("cannonPanel"), "doorcam": ref("doorCam"),
+               "t1cam": ref("t1cam"), "t2cam": ref("t2cam"), "t3cam": ref("t3cam")},
+        "corners": [ref(c) for c in corners], "water1": ref("jet"),
+        "Tutoriapath1": [ref(f"path{k}") for k in range(6)], "watercam": ref("watercam"), "dRVcam": ref("dRVcam"),
+        "waterpump": ref("waterpump"), "rope": ref("rope"), "animalrope": ref("animalRope"), "MainRotar": ref("mainRotar"),
+        "CylinderUp": ref("cylinderUp"), "pumprotar": ref("pumpArm"), "water": ref("water"), "Cage": ref("cage"),
+        "waterpool": ref("waterpoolMark"), "waterfilcol": ref("waterfilcol"), "tutorialcam": ref("tutorialcam"),
+        "cagepos": ref("cagepos"), "cagedownbtn": ref("cagedownbtn"), "Uppercylindercollider": ref("upperCylStop"),
+        "lowerpumpcollider": ref("lowerPumpStop"), "cagedoor": ref("cagedoor"), "animaltriggercollider": ref("animalTrigger"),
+        "pumpcamera": ref("pumpcamera"), "waterfillslider": ref("waterSlider"), "fireblowntext": ref("fireblowntext"),
+        "fireBar": ref("fireBar"), "movetocagetxt": ref("movetocagetxt"), "trandform2helibtn": ref("heliBtn"),
+        "transform2helitxt": ref("heliTxt"), "helicopter": ref("heli"), "tankercontrols": ref("tankerDrive"),
+        "tankerwatercontrols": ref("cannonPanel"), "helicontrols": ref("heliControls"), "helipadkit": ref("heliPadkits"),
+        "helicoptercam": ref("heliCam"), "tankercam": ref("driveCam"), "heliposition": ref("heliPlace"),
+        "CubeFront": ref("gateFront9"), "CubeBack": ref("gateBack9"), "cubefront10": ref("gateFront10"),
+        "cubeback10": ref("gateBack10"), "cubefront12": ref("gateFront12"), "cubeback12": ref("gateBack12"),
+        "waterfillcall": ref("waterfillcall"), "watertanksound": ref("tankSound")}
+
+corner = lambda p, pos: obj(p, pos=pos)
+tanker = obj("tanker", "Tanker", pos=[0, 0.8, 0], comps=[
+    {"type": "RigidBody", "fields": {"mass": 1500, "useGravity": False}}, box([2.4, 1.6, 5], False),
+    {"type": "CarController", "fields": {"followCamera": ref("driveCam")}}, {"type": "Animator", "fields": {"enabled": False}},
+    {"type": PA, "fields": vehicle_fields("tanker", "tankerModel", "tankerDrive", "driveCam", ["tc0", "tc1", "tc2", "tc3"])},
+    {"type": "MinimapMarker"}],
+    children=[corner("tc0", [-1.1, 0, 2.4]), corner("tc1", [1.1, 0, 2.4]), corner("tc2", [1.1, 0, -2.4]), corner("tc3", [-1.1, 0, -2.4]),
+              obj("tankerModel", "Body", comps=[{"type": "Animator"}, shape("box", RED)], scale=[2.4, 1.6, 5]),
+              obj("mainRotar", "MainRotor", pos=[0, 1, 0.5], comps=[shape("cylinder", GREY)], children=[
+                  obj("cylinderUp", "Cannon", pos=[0, 0.6, 0], comps=[shape("cylinder", WHITE)], children=[
+                      obj("jet", "Jet", pos=[0, 0, 6], active=False, comps=[
+                          {"type": "RigidBody", "fields": {"useGravity": False, "isKinematic": True}}, box([1, 1, 1]),
+                          {"type": "WaterParticlesEffect"}, {"type": "ParticleEffect"}, shape("capsule", BLUE)])])]),
+              obj("pumpArm", "PumpArm", pos=[0, 1, -1.5], comps=[shape("box", GREY)], scale=[0.3, 0.3, 1.2]),
+              obj("upperCylStop", "UpperCylinderStop", pos=[0, 2.5, 0.5], comps=[box([0.5, 0.5, 0.5])]),
+              obj("lowerPumpStop", "LowerPumpStop", pos=[0, 0.6, -1.5], comps=[box([0.5, 0.5, 0.5])]),
+              cam("driveCam", [0, 6, -12], [20, 0, 0], active=False),
+              cam("doorCam", [4, 2, 2], [10, -90, 0], active=False),
+              cam("t1cam", [3, 4, 3], [30, -135, 0], active=False), cam("t2cam", [-3, 4, 3], [30, 135, 0], active=False),
+              cam("t3cam", [0, 5, -4], [40, 0, 0], active=False), cam("watercam", [0, 4, -6], [20, 0, 0], active=False),
+              cam("pumpcamera", [2, 3, -3], [30, -45, 0], active=False)])
+heli = obj("heli", "Helicopter", pos=[0, 0.5, 0], active=False, comps=[
+    {"type": "RigidBody", "fields": {"useGravity": False, "constraints": 116}}, box([3, 2, 6], False),
+    {"type": "CarController"}, {"type": "Animator", "fields": {"enabled": False}},
+    {"type": PA, "fields": vehicle_fields("heli", "heliModel", "heliControls", "heliCam", ["hc0", "hc1", "hc2", "hc3"])},
+    {"type": "MinimapMarker"}],
+    children=[corner("hc0", [-1.2, 0, 2.5]), corner("hc1", [1.2, 0, 2.5]), corner("hc2", [1.2, 0, -2.5]), corner("hc3", [-1.2, 0, -2.5]),
+              obj("heliModel", "Body", comps=[{"type": "Animator"}, shape("capsule", YEL)], scale=[3, 2, 6]),
+              obj("container", "Container", pos=[0, -3, 0], comps=[
+                  {"type": "RigidBody", "fields": {"useGravity": False}}, box([1.5, 1.5, 1.5], False),
+                  {"type": "ContainerInwater", "fields": {"Helicopter": ref("heli")}}, shape("cylinder", GREY)],
+                  children=[obj("water", "Water", scale=[1, 1, 0], comps=[shape("cylinder", BLUE)])]),
+              obj("waterpump", "Hose", pos=[0, -1.5, 0], comps=[{"type": "RigidBody", "fields": {"useGravity": False, "constraints": 116}},
+                  {"type": "SphereCollider", "fields": {"radius": 0.2}}]),
+              obj("rope", "Rope", pos=[0, -2, 0], active=False, comps=[{"type": "Animator"}, box([0.2, 0.2, 0.2], False), shape("cylinder", WHITE)],
+                  scale=[0.1, 2, 0.1]),
+              obj("animalRope", "AnimalRope", pos=[0, -2, 1], active=False, comps=[shape("cylinder", WHITE)], scale=[0.1, 2, 0.1],
+                  children=[obj("ropeEnd", "RopeEnd", pos=[0, -1, 0])]),
+              obj("cage", "Cage", pos=[0, -1, -2], active=False, comps=[{"type": "Animator"}, shape("box", [0.6, 0.6, 0.6, 0.5])]),
+              obj("cagedoor", "CageDoor", pos=[0, -1, -3], comps=[{"type": "Animator"}, box([2, 2, 1], True, False)]),
+              obj("animalTrigger", "AnimalTrigger", pos=[0, -1, -2], comps=[box([2, 2, 2], True, False)]),
+              obj("cagepos", "CagePoint", pos=[0, -1, -2]),
+              cam("heliCam", [0, 8, -14], [20, 0, 0], active=False), cam("tutorialcam", [6, 4, 6], [20, -135, 0], active=False),
+              cam("ropeCam", [0, 2, -6], [40, 0, 0], active=False), cam("cageCam", [4, 1, -4], [10, -45, 0], active=False),
+              cam("dRVcam", [0, 8, -14], [20, 0, 0], active=False)])
+robot = obj("robot", "Robot", tag="Robot", pos=[-6, 1, -10], comps=[
+    {"type": "RigidBody", "fields": {"useGravity": False}}, box([1, 2, 1], False),
+    {"type": "WalkingController"}, {"type": "WalkingInput"}, {"type": "Animator"}, {"type": "MinimapMarker"},
+    {"type": "VehicleActivation", "fields": {
+        "p1": {"obj": ref("robot"), "controls": ref("robotControls"), "cam": ref("robotCam"), "padkitcanvas": ref("padkitcanvas"), "control": ref("robotControl")},
+        "p2": {"obj": ref("tanker"), "objanim": ref("tankerModel"), "control": ref("tankerDrive"), "padkit": ref("vaPadkit"),
+               "cam": ref("driveCam"), "ropebtn": ref("ropebtn"), "RopeEnd": ref("ropeEnd"), "doorcam": ref("doorCam")},
+        "Fireprefab": {"template": "Fire"}, "Animals": [{"template": f"Animal_{n}"} for n, _ in ANIMALS],
+        "robotpos": [ref("carry")], "watertank": ref("tankerModel"), "helicopter": ref("heliModel"),
+        "Tutoriapath1": [ref(f"path{k}") for k in range(6)], "waterpoolcol": ref("waterpoolMark"),
+        "movetowatertxt": ref("movetowatertxt"), "robotwalk": ref("robotWalkSound"), "Door_anim": ref("doorAnim"),
+        "amulance_car": ref("ambulance"), "cutScene": ref("cutScene"), "cutScene_cam": ref("cutSceneCam")}}],
+    children=[obj("robotBody", "Body", comps=[shape("capsule", [0.3, 0.6, 0.9, 1])], scale=[1, 2, 1]),
+              obj("carry", "CarryPoint", pos=[0, 1.5, 0.8]), obj("bori", "Sack", pos=[0, 1, -0.6], comps=[shape("sphere", [0.6, 0.5, 0.3, 1])], scale=[0.6, 0.6, 0.6]),
+              cam("robotCam", [0, 4, -8], [20, 0, 0])])
+
+level1_obj = obj("level1", "Level1", active=False, children=[
+    point("l1VehicleSpawn", [0, 0.8, 0]), point("l1HeliSecond", [0, 6, 0]),
+    point("l1RobotOut", [50, 1, 60]),
+    point("l1AnimalAt0", [62, 0.8, 80]),
+    point("l1FireAt0", [-3, 1, 75]), point("l1FireAt1", [0, 1, 75]), point("l1FireAt2", [3, 1, 75]),
+    point("l1DropAt", [88, 0.8, 40]), point("l1DropWalkTo", [95, 0.8, 40]),
+    walkzone("l1Start", "startpoint", [4, 1, 0]),
+    zone("l1Fire", "Firepoint", [0, 1, 60]),
+    zone("l1Finish", "finishpoint", [40, 1, 60]),
+    walkzone("l1PlayerOut", "playeractive", [50, 1, 60]),
+    walkzone("l1Shelter", "lastfinishpoint", [82, 1, 40]),
+    obj("l1Road", "Road", pos=[0, 0.02, 35], scale=[8, 1, 60], comps=[shape("plane", [0.25, 0.25, 0.25, 1])]),
+    obj("l1Road2", "Road", pos=[20, 0.02, 60], scale=[40, 1, 8], comps=[shape("plane", [0.25, 0.25, 0.25, 1])]),
+    obj("l1Tree0", "Tree", pos=[-12, 3, 40], scale=[2, 6, 2], comps=[shape("cylinder", GRN)]),
+    obj("l1Tree1", "Tree", pos=[12, 3, 30], scale=[2, 6, 2], comps=[shape("cylinder", GRN)]),
+    obj("l1Tree2", "Tree", pos=[-10, 3, 80], scale=[2, 6, 2], comps=[shape("cylinder", GRN)]),
+    obj("l1Tree3", "Tree", pos=[25, 3, 85], scale=[2, 6, 2], comps=[shape("cylinder", GRN)]),
+    obj("l1Fence", "Shelter", pos=[86, 1, 44], scale=[1, 2, 8], comps=[shape("box", [0.6, 0.4, 0.2, 1])])])
+
+pool = obj("pool", "WaterPool", tag="waterfill", pos=[-60, 0, 20], comps=[box([20, 4, 20]), {"type": "RobotInWater"}, shape("box", BLUE)],
+           children=[obj("waterpoolMark", "PoolMarker", comps=[{"type": "MinimapMarker", "fields": {"enabled": False}}])])
+world = [
+    obj("ground", "Ground", comps=[{"type": "NavSurface"}, {"type": "RunTime_navMesh_genration", "fields": {"a": ref("ground")}}], children=[
+        obj("floor", "Floor", pos=[0, -0.5, 0], comps=[box([300, 1, 300], False)]),
+        obj("grass", "Grass", scale=[300, 1, 300], comps=[shape("plane", [0.35, 0.55, 0.25, 1])])]),
+    obj("sun", "Sun", pos=[0, 50, 0]),
+    obj("doorAnim", "Door", comps=[{"type": "Animator", "fields": {"enabled": False}}]),
+    obj("waterfilcol", "WaterFillPlace", pos=[-60, 2, 20], comps=[box([6, 4, 6])]),
+    pool,
+    obj("ambulance", "Ambulance", pos=[0, -50, 0], active=False, comps=[{"type": "MinimapMarker", "fields": {"shown": False}}]),
+    obj("cutScene", "CutScene", active=False), cam("cutSceneCam", [0, 10, 0], active=False),
+    obj("heliPlace", "HelicopterPlace", pos=[0, 6, 0]),
+    obj("paths", "GuidePaths", children=[obj(f"path{k}", f"Path{k + 1}", active=False,
+        pos=[0, 0.05, 30] if k == 0 else [0, 0.05, 0], comps=[shape("plane", [1, 1, 0, 0.4])], scale=[1, 1, 50] if k == 0 else [1, 1, 1]) for k in range(6)]),
+    obj("gates", "Gates", children=[
+        obj("gateFront9", "CubeFront", tag="cubefront", pos=[0, -100, 0], comps=[box([4, 4, 1])]),
+        obj("gateBack9", "CubeBack", tag="cubeback", pos=[0, -100, 10], comps=[box([4, 4, 1])]),
+        obj("gateFront10", "cubefront10", tag="cubefront", pos=[20, -100, 0], comps=[box([4, 4, 1])]),
+        obj("gateBack10", "cubeback10", tag="cubeback", pos=[20, -100, 10], comps=[box([4, 4, 1])]),
+        obj("gateFront12", "cubefront12", tag="cubefront", pos=[40, -100, 0], comps=[box([4, 4, 1])]),
+        obj("gateBack12", "cubeback12", tag="cubeback", pos=[40, -100, 10], comps=[box([4, 4, 1])])]),
+    obj("guide", "GuidedLevel", comps=[
+        {"type": "GameTutorial", "fields": {"MsgPanel": ref("t1msgPanel"), "Instruction": [ref(f"t1m{k}") for k in range(9)]}},
+        {"type": "GameTutorial2", "fields": {"MsgPanel": ref("t2msgPanel"), "Instruction": [ref(f"t2m{k}") for k in range(17)]}}]),
+]
+scene = {"name": "Animals_Scene", "objects": [gc, obj("ads", "Mediation", comps=[{"type": "Mediation"}])] + world + [level1_obj, tanker, heli, robot,
+         obj("ui", "UI", children=ui_children)]}
+write(f'{R}/scenes/Animals_Scene.json', scene)
+
+if STALE:
+    print("out of date (run scripts/content/animals_scene.py):", *STALE, sep="\n  ")
+    sys.exit(1)
