@@ -306,7 +306,7 @@ level1_obj = obj("level1", "Level1", active=False, children=[
 pool = obj("pool", "WaterPool", tag="waterfill", pos=[-60, 0, 20], comps=[box([20, 4, 20]), {"type": "RobotInWater"}, shape("box", BLUE)],
            children=[obj("waterpoolMark", "PoolMarker", comps=[{"type": "MinimapMarker", "fields": {"enabled": False}}])])
 world = [
-    obj("ground", "Ground", comps=[{"type": "NavSurface"}, {"type": "RunTime_navMesh_genration", "fields": {"a": ref("ground")}}], children=[
+    obj("ground", "Ground", comps=[{"type": "NavSurface", "fields": {"voxelSize": 1}}, {"type": "RunTime_navMesh_genration", "fields": {"a": ref("ground")}}], children=[
         obj("floor", "Floor", pos=[0, -0.5, 0], comps=[box([300, 1, 300], False)]),
         obj("grass", "Grass", scale=[300, 1, 300], comps=[shape("plane", [0.35, 0.55, 0.25, 1])])]),
     obj("sun", "Sun", pos=[0, 50, 0]),
