@@ -233,8 +233,8 @@ tanker = obj("tanker", "Tanker", pos=[0, 0.8, 0], comps=[
               obj("tankerModel", "Body", comps=[{"type": "Animator"}, shape("box", RED)], scale=[2.4, 1.6, 5]),
               obj("mainRotar", "MainRotor", pos=[0, 1, 0.5], comps=[shape("cylinder", GREY)], children=[
                   obj("cylinderUp", "Cannon", pos=[0, 0.6, 0], comps=[shape("cylinder", WHITE)], children=[
-                      obj("jet", "Jet", pos=[0, 0, 6], active=False, comps=[
-                          {"type": "RigidBody", "fields": {"useGravity": False, "isKinematic": True}}, box([1, 1, 1]),
+                      obj("jet", "Jet", active=False, comps=[
+                          {"type": "RigidBody", "fields": {"useGravity": False, "isKinematic": True}}, box([0.6, 0.6, 14], True, None, [0, 0, 7]),
                           {"type": "WaterParticlesEffect"}, {"type": "ParticleEffect"}, shape("capsule", BLUE)])])]),
               obj("pumpArm", "PumpArm", pos=[0, 1, -1.5], comps=[shape("box", GREY)], scale=[0.3, 0.3, 1.2]),
               obj("upperCylStop", "UpperCylinderStop", pos=[0, 2.5, 0.5], comps=[box([0.5, 0.5, 0.5])]),
@@ -288,7 +288,7 @@ level1_obj = obj("level1", "Level1", active=False, children=[
     point("l1VehicleSpawn", [0, 0.8, 0]), point("l1HeliSecond", [0, 6, 0]),
     point("l1RobotOut", [50, 1, 60]),
     point("l1AnimalAt0", [62, 0.8, 80]),
-    point("l1FireAt0", [-3, 1, 75]), point("l1FireAt1", [0, 1, 75]), point("l1FireAt2", [3, 1, 75]),
+    point("l1FireAt0", [-3, 2, 70]), point("l1FireAt1", [0, 2, 70]), point("l1FireAt2", [3, 2, 70]),
     point("l1DropAt", [88, 0.8, 40]), point("l1DropWalkTo", [95, 0.8, 40]),
     walkzone("l1Start", "startpoint", [4, 1, 0]),
     zone("l1Fire", "Firepoint", [0, 1, 60]),
