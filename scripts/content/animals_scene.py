@@ -105,7 +105,16 @@ for k, t in enumerate(t1_texts):
     if k == 5: calls = [call("tanker", PA, "NxtTutorial3")]
     if calls: kids.append(button(f"t1m{k}Next", "Next", [860, 210, 120, 50], calls))
     t1.append(panel(f"t1m{k}", [320, 100, 640, 180], kids, active=False))
-t2 = [panel(f"t2m{k}", [320, 100, 640, 180], [label(f"t2m{k}Text", f"Helicopter step {k + 1}", [340, 120, 600, 80])], active=False) for k in range(17)]
+t2_next = {1: ("TutorialP2A", 2), 2: ("TutorialP2B", 3), 3: ("TutorialP2C", 4), 4: ("TutorialP2D", 5), 5: ("TutorialP2E", None)}
+t2 = []
+for k in range(17):
+    kids = [label(f"t2m{k}Text", f"Helicopter step {k + 1}", [340, 120, 600, 80])]
+    if k in t2_next:
+        step, nxt = t2_next[k]
+        calls = [call("heli", PA, step)]
+        if nxt: calls.append(call("guide", "GameTutorial2", "ShowInstruction", nxt))
+        kids.append(button(f"t2m{k}Next", "Next", [860, 210, 120, 50], calls))
+    t2.append(panel(f"t2m{k}", [320, 100, 640, 180], kids, active=False))
 
 ui_children = [
     cam("uiCam", [0, 100, 0], [90, 0, 0], depth=10, ortho=True),
@@ -126,7 +135,8 @@ ui_children = [
         hold("spray", "Spray", [1120, 600, 120, 70], [call("tanker", PA, "WaterEffect")], [call("tanker", PA, "NoWaterEffect")])], active=False),
     panel("heliPadkits", [40, 440, 240, 240], active=False),
     panel("heliControls", [900, 440, 340, 240], active=False),
-    panel("waterControls", [860, 380, 380, 300], active=False),
+    panel("waterControls", [860, 380, 380, 300], [
+        hold("heliSpray", "Drop water", [1100, 600, 140, 70], [call("heli", PA, "WaterEffect")], [call("heli", PA, "NoWaterEffect")])], active=False),
     button("waterFillBtn", "Fill", [1100, 300, 120, 60], [call("heli", PA, "OnWaterFillBtn")], active=False),
     button("containerDownBtn", "Container down", [1060, 220, 180, 60], [call("heli", PA, "OnWaterContainerDownBtn")], active=False),
     button("containerUpBtn", "Container up", [1060, 140, 180, 60], [call("heli", PA, "OnWaterContainerUpBtn")], active=False),
@@ -198,7 +208,7 @@ gc = obj("gc", "GameController", tag="GameController", comps=[{"type": "GameCont
     "SFX_Elements": {"BGMusicLoops": [ref("music")], "CountDown": ref("countDown")},
     "Levels": [level1]}}])
 
-def vehicle_fields(me, anim, controls, cam, corners):
+def vehicle_fields(me, anim, controls, cam, corners, jet):
     return {
         "p1": {"obj": ref("robot"), "controls": ref("robotControls"), "cam": ref("robotCam"), "padkitcontrols": ref("robotPadkit"),
                "control": ref("robotControl"), "robotback": ref("robotBack"), "Bori": ref("bori"), "cagedooropencam": ref("cageCam")},
@@ -207,7 +217,7 @@ def vehicle_fields(me, anim, controls, cam, corners):
                "watercontainerdownbtn": ref("containerDownBtn"), "watercontainerupbtn": ref("containerUpBtn"),
                "ropemovecam": ref("ropeCam"), "waterthroughcontrols": ref("cannonPanel"), "doorcam": ref("doorCam"),
                "t1cam": ref("t1cam"), "t2cam": ref("t2cam"), "t3cam": ref("t3cam")},
-        "corners": [ref(c) for c in corners], "water1": ref("jet"),
+        "corners": [ref(c) for c in corners], "water1": ref(jet),
         "Tutoriapath1": [ref(f"path{k}") for k in range(6)], "watercam": ref("watercam"), "dRVcam": ref("dRVcam"),
         "waterpump": ref("waterpump"), "rope": ref("rope"), "animalrope": ref("animalRope"), "MainRotar": ref("mainRotar"),
         "CylinderUp": ref("cylinderUp"), "pumprotar": ref("pumpArm"), "water": ref("water"), "Cage": ref("cage"),
@@ -224,10 +234,10 @@ def vehicle_fields(me, anim, controls, cam, corners):
         "waterfillcall": ref("waterfillcall"), "watertanksound": ref("tankSound")}
 
 corner = lambda p, pos: obj(p, pos=pos)
-tanker = obj("tanker", "Tanker", pos=[0, 0.8, 0], comps=[
+tanker = obj("tanker", "Tanker", pos=[-20, 0.8, 0], comps=[
     {"type": "RigidBody", "fields": {"mass": 1500, "useGravity": False}}, box([2.4, 1.6, 5], False),
     {"type": "CarController", "fields": {"followCamera": ref("driveCam")}}, {"type": "Animator", "fields": {"enabled": False}},
-    {"type": PA, "fields": vehicle_fields("tanker", "tankerModel", "tankerDrive", "driveCam", ["tc0", "tc1", "tc2", "tc3"])},
+    {"type": PA, "fields": vehicle_fields("tanker", "tankerModel", "tankerDrive", "driveCam", ["tc0", "tc1", "tc2", "tc3"], "jet")},
     {"type": "MinimapMarker"}],
     children=[corner("tc0", [-1.1, 0, 2.4]), corner("tc1", [1.1, 0, 2.4]), corner("tc2", [1.1, 0, -2.4]), corner("tc3", [-1.1, 0, -2.4]),
               obj("tankerModel", "Body", comps=[{"type": "Animator"}, shape("box", RED)], scale=[2.4, 1.6, 5]),
@@ -247,7 +257,7 @@ tanker = obj("tanker", "Tanker", pos=[0, 0.8, 0], comps=[
 heli = obj("heli", "Helicopter", pos=[0, 0.5, 0], active=False, comps=[
     {"type": "RigidBody", "fields": {"useGravity": False, "constraints": 116}}, box([3, 2, 6], False),
     {"type": "CarController"}, {"type": "Animator", "fields": {"enabled": False}},
-    {"type": PA, "fields": vehicle_fields("heli", "heliModel", "heliControls", "heliCam", ["hc0", "hc1", "hc2", "hc3"])},
+    {"type": PA, "fields": vehicle_fields("heli", "heliModel", "heliControls", "heliCam", ["hc0", "hc1", "hc2", "hc3"], "heliJet")},
     {"type": "MinimapMarker"}],
     children=[corner("hc0", [-1.2, 0, 2.5]), corner("hc1", [1.2, 0, 2.5]), corner("hc2", [1.2, 0, -2.5]), corner("hc3", [-1.2, 0, -2.5]),
               obj("heliModel", "Body", comps=[{"type": "Animator"}, shape("capsule", YEL)], scale=[3, 2, 6]),
@@ -255,6 +265,9 @@ heli = obj("heli", "Helicopter", pos=[0, 0.5, 0], active=False, comps=[
                   {"type": "RigidBody", "fields": {"useGravity": False}}, box([1.5, 1.5, 1.5], False),
                   {"type": "ContainerInwater", "fields": {"Helicopter": ref("heli")}}, shape("cylinder", GREY)],
                   children=[obj("water", "Water", scale=[1, 1, 0], comps=[shape("cylinder", BLUE)])]),
+              obj("heliJet", "Jet", pos=[0, -1, 6], active=False, comps=[
+                  {"type": "RigidBody", "fields": {"useGravity": False, "isKinematic": True}}, box([1, 1.5, 1]),
+                  {"type": "WaterParticlesEffect"}, {"type": "ParticleEffect"}, shape("capsule", BLUE)]),
               obj("waterpump", "Hose", pos=[0, -1.5, 0], comps=[{"type": "RigidBody", "fields": {"useGravity": False, "constraints": 116}},
                   {"type": "SphereCollider", "fields": {"radius": 0.2}}]),
               obj("rope", "Rope", pos=[0, -2, 0], active=False, comps=[{"type": "Animator"}, box([0.2, 0.2, 0.2], False), shape("cylinder", WHITE)],
@@ -304,7 +317,8 @@ level1_obj = obj("level1", "Level1", active=False, children=[
     obj("l1Fence", "Shelter", pos=[86, 1, 44], scale=[1, 2, 8], comps=[shape("box", [0.6, 0.4, 0.2, 1])])])
 
 pool = obj("pool", "WaterPool", tag="waterfill", pos=[-60, 0, 20], comps=[box([20, 4, 20]), {"type": "RobotInWater"}, shape("box", BLUE)],
-           children=[obj("waterpoolMark", "PoolMarker", comps=[{"type": "MinimapMarker", "fields": {"enabled": False}}])])
+           children=[obj("waterpoolMark", "PoolMarker", comps=[{"type": "MinimapMarker", "fields": {"enabled": False}}]),
+                     obj("poolWater", "PoolWater", tag="waterpool", pos=[0, -1, 0], comps=[box([20, 2, 20])])])
 world = [
     obj("ground", "Ground", comps=[{"type": "NavSurface", "fields": {"voxelSize": 1}}, {"type": "RunTime_navMesh_genration", "fields": {"a": ref("ground")}}], children=[
         obj("floor", "Floor", pos=[0, -0.5, 0], comps=[box([300, 1, 300], False)]),
