@@ -45,7 +45,8 @@ if(window_test_sources AND NOT RESCUE_HAVE_WINDOW)
   message(STATUS "Window tests skipped: the window is off")
 elseif(window_test_sources)
   add_executable(rescue_window_tests ${window_test_sources})
-  target_link_libraries(rescue_window_tests PRIVATE rescue_desktop GTest::gmock GTest::gtest_main)
+  target_link_libraries(rescue_window_tests PRIVATE rescue_core rescue_desktop GTest::gmock
+                                                    GTest::gtest_main)
   rescue_project_target(rescue_window_tests)
   rescue_test_knows_command(rescue_window_tests)
   # Each test gets its own X server; the lock keeps two servers from racing for a display.

@@ -35,6 +35,9 @@ class InputAdapter {
     bool recording = false;
     const std::vector<Json>& recorded() const { return recorded_; }
 
+    // How a scenario names the object: "#id" in the active scene's file, else its path.
+    std::string selector(const GameObject& object) const;
+
     vec2 pointer() const { return pointer_; }
     bool pointerHeld() const { return held_; }
 
@@ -43,7 +46,6 @@ class InputAdapter {
     void pressAt(vec2 p);
     void releasePointer();
     void dragTo(vec2 p);
-    std::string selector(const GameObject& object) const;
 
     World& world_;
     UiLayer& ui_;

@@ -14,6 +14,7 @@
 #include "desktop/scene_renderer.h"
 #include "desktop/ui_layer.h"
 #include "desktop/window.h"
+#include "platform/vehicles.h"
 #include "runtime/scenario/paths.h"
 #include "runtime/scenario/scenario.h"
 
@@ -43,9 +44,18 @@ Json readValue(World& world, const char* text) {
 // the level asked for, with the progress kept in the data folder.
 std::optional<Scenario> sessionScenario(const PlayOptions& o, std::ostream& out, std::ostream& err,
                                         int& code) {
-    if (!o.script.empty()) {
+    if (!o.script.empty() || !o.setUp.empty()) {
         try {
-            return loadScenario(o.script);
+            Scenario s = loadScenario(o.script.empty() ? o.setUp : o.script);
+            if (o.script.empty()) {
+                s.steps.clear();
+                s.until.reset();
+            }
+            if (!o.dataDir.empty()) {
+                s.settings.dataDir = o.dataDir;
+                s.ownDataDir = false;
+            }
+            return s;
         } catch (const ScenarioError& e) {
             err << e.what() << '\n';
             code = 2;
@@ -55,6 +65,7 @@ std::optional<Scenario> sessionScenario(const PlayOptions& o, std::ostream& out,
     Scenario s;
     s.file = "window";
     s.ownDataDir = false;
+    s.settings.dataDir = o.dataDir;
     s.settings.contentDir = findContentDir(".");
     std::string first;
     if (o.level || o.vehicle || !o.variant.empty()) {
@@ -84,6 +95,8 @@ std::optional<Scenario> sessionScenario(const PlayOptions& o, std::ostream& out,
         Scenario d = loadScenario(demo);
         d.steps.clear();
         d.until.reset();
+        d.ownDataDir = false;
+        d.settings.dataDir = o.dataDir;
         return d;
     } catch (const ScenarioError& e) {
         err << e.what() << '\n';
@@ -118,6 +131,8 @@ int play(const PlayOptions& o, std::ostream& out, std::ostream& err) {
         scripted || !o.record.empty() || !o.screenshot.empty() || o.benchFrames > 0;
 
     WindowSettings ws;
+    ws.width = o.width;
+    ws.height = o.height;
     ws.vsync = o.benchFrames == 0 && o.screenshot.empty() && !scripted;
     Window window(ws);
     if (!window.ok()) {
@@ -158,6 +173,7 @@ int play(const PlayOptions& o, std::ostream& out, std::ostream& err) {
         long long frames = 0;
         bool open = true;
         while (open) {
+            if (o.beforeEvents) o.beforeEvents(frames);
             SDL_Event e;
             while (SDL_PollEvent(&e)) {
                 window.processEvent(e);
@@ -193,7 +209,9 @@ int play(const PlayOptions& o, std::ostream& out, std::ostream& err) {
                 frameTimes.push_back(std::chrono::duration<double>(Clock::now() - now).count());
                 if (static_cast<long long>(frameTimes.size()) >= o.benchFrames) open = false;
             }
-            if (world.quitRequested || (scripted && driver.done())) open = false;
+            // A benchmark runs its frames to the end, past a script's last step.
+            if (world.quitRequested || (scripted && driver.done() && o.benchFrames == 0))
+                open = false;
         }
 
         if (!frameTimes.empty()) {
@@ -230,6 +248,14 @@ int play(const PlayOptions& o, std::ostream& out, std::ostream& err) {
             outcome["saveFile"] = readValue(world, "saveFile");
             if (Json session = readValue(world, "session"); !session.is_null())
                 outcome["session"] = session;
+            // And where the player's vehicles and walkers stand.
+            world.visitObjects(false, [&](GameObject& g) {
+                if (g.getComponent<CarController>() || g.getComponent<WalkingController>()) {
+                    const std::string path = input.selector(g) + ".position";
+                    outcome[path] = readValue(world, path.c_str());
+                }
+                return false;
+            });
             steps.push_back({{"frame", driver.frame()}, {"expect", outcome}});
             file["steps"] = steps;
             std::ofstream rec(o.record);

@@ -1,6 +1,7 @@
 #pragma once
 // `rescue play` in a window: the game from its first scene (or the level asked for), driven by
 // mouse and keyboard, or by a scenario's steps; screenshots, input recording and a benchmark mode.
+#include <functional>
 #include <iosfwd>
 #include <optional>
 #include <string>
@@ -17,6 +18,13 @@ struct PlayOptions {
     std::string record;         // the input of the session written here as a scenario file
     long long benchFrames = 0;  // frames to time, then print their percentiles and close
     double maxFrameTime = 0.1;  // a longer stall counts as this much game time
+    // Free play from this scenario's set-up (scenes, start, session, progress) without its
+    // steps, in place of the game's first scene.
+    std::string setUp;
+    std::string dataDir;  // the persistent data folder; empty: the default
+    int width = 1280, height = 720;
+    // Called before each frame's events are read, with the frame number (tests push events).
+    std::function<void(long long frame)> beforeEvents;
 };
 
 // Whether this machine has a display a window can open on.
