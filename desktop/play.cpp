@@ -168,7 +168,7 @@ int play(const PlayOptions& o, std::ostream& out, std::ostream& err) {
             driver.begin([&](long long frame) { input.applyDue(driver, frame); });
         const std::string startScene = world.activeScene();
 
-        std::vector<double> frameTimes;
+        std::vector<double> frameTimes, simTimes;  // whole frames; the world's frame alone
         auto last = Clock::now();
         long long frames = 0;
         bool open = true;
@@ -190,6 +190,7 @@ int play(const PlayOptions& o, std::ostream& out, std::ostream& err) {
 
             driver.runFrame();
             ++frames;
+            const auto simulated = Clock::now();
             const Letterbox box = window.box();
             window.beginFrame();
             renderer.draw(world, box);
@@ -207,6 +208,7 @@ int play(const PlayOptions& o, std::ostream& out, std::ostream& err) {
             }
             if (o.benchFrames > 0) {
                 frameTimes.push_back(std::chrono::duration<double>(Clock::now() - now).count());
+                simTimes.push_back(std::chrono::duration<double>(simulated - now).count());
                 if (static_cast<long long>(frameTimes.size()) >= o.benchFrames) open = false;
             }
             // A benchmark runs its frames to the end, past a script's last step.
@@ -219,9 +221,11 @@ int play(const PlayOptions& o, std::ostream& out, std::ostream& err) {
             char line[256];
             std::snprintf(line, sizeof line,
                           "bench %zu frames at %dx%d: p50 %.2f ms, p90 %.2f ms, p99 %.2f ms, max "
-                          "%.2f ms (%.0f frames a second at p50)\n",
+                          "%.2f ms (%.0f frames a second at p50); the world's frame p50 %.2f ms, "
+                          "p99 %.2f ms\n",
                           frameTimes.size(), window.box().windowWidth, window.box().windowHeight,
-                          ms(0.5), ms(0.9), ms(0.99), ms(1.0), 1000 / std::max(ms(0.5), 1e-6));
+                          ms(0.5), ms(0.9), ms(0.99), ms(1.0), 1000 / std::max(ms(0.5), 1e-6),
+                          percentile(simTimes, 0.5) * 1000, percentile(simTimes, 0.99) * 1000);
             out << line;
         }
 

@@ -203,6 +203,7 @@ struct SceneRenderer::Gpu {
     GLint viewProjection = -1, model = -1, normal = -1, color = -1, light = -1, lit = -1;
     std::array<Mesh, 5> shapes;
     Mesh quadMesh;
+    bool blending = false;
 
     Gpu() {
         program = glCreateProgram();
@@ -237,6 +238,15 @@ struct SceneRenderer::Gpu {
     }
 
     void drawMesh(const Mesh& mesh, const glm::mat4& m, Color c, bool litSurface) {
+        // Blending only where it shows: the software rasteriser pays for it on every pixel.
+        const bool blend = c.a < 0.999f;
+        if (blend != blending) {
+            if (blend)
+                glEnable(GL_BLEND);
+            else
+                glDisable(GL_BLEND);
+            blending = blend;
+        }
         const glm::mat3 n = glm::transpose(glm::inverse(glm::mat3(m)));
         glUniformMatrix4fv(model, 1, GL_FALSE, &m[0][0]);
         glUniformMatrix3fv(normal, 1, GL_FALSE, &n[0][0]);
@@ -276,9 +286,10 @@ SceneStats SceneRenderer::draw(World& world, const Letterbox& box) {
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
     glDisable(GL_CULL_FACE);
-    glEnable(GL_BLEND);
+    glDisable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     Gpu& g = *gpu_;
+    g.blending = false;
     glUseProgram(g.program);
     glUniformMatrix4fv(g.viewProjection, 1, GL_FALSE, &vp[0][0]);
     const vec3 light = glm::normalize(vec3(-0.35f, -1.0f, 0.45f));
@@ -366,6 +377,7 @@ SceneStats SceneRenderer::draw(World& world, const Letterbox& box) {
     });
     glBindVertexArray(0);
     glUseProgram(0);
+    glDisable(GL_BLEND);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_SCISSOR_TEST);
     return stats;
