@@ -1,7 +1,10 @@
 #include "desktop/scene_renderer.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <glm/gtx/norm.hpp>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -21,9 +24,19 @@ struct Vertex {
     vec3 normal;
 };
 
+// A unit primitive: its triangles indexed, and a buffer of per-instance data drawn with it.
 struct Mesh {
-    GLuint vao = 0, vbo = 0;
+    GLuint vao = 0, vbo = 0, ibo = 0, instances = 0;
     GLsizei count = 0;
+    float radius = 1;  // of the sphere around it, for culling
+};
+
+// One drawn copy of a mesh: where it is, how its normals turn, its colour, whether it is lit.
+struct Instance {
+    glm::mat4 model;
+    vec3 normal0, normal1, normal2;
+    vec4 color;
+    float lit;
 };
 
 using Vertices = std::vector<Vertex>;
@@ -105,47 +118,88 @@ Vertices planeVertices() {
     return v;
 }
 
-Mesh upload(const Vertices& v) {
+Mesh upload(const Vertices& triangles) {
+    // Shared corners once: the software rasteriser shades each vertex it is given.
+    std::vector<Vertex> vertices;
+    std::vector<GLuint> indices;
+    std::map<std::array<float, 6>, GLuint> seen;
+    float radius = 0;
+    for (const Vertex& v : triangles) {
+        const std::array<float, 6> key{v.position.x, v.position.y, v.position.z,
+                                       v.normal.x,   v.normal.y,   v.normal.z};
+        auto [it, added] = seen.emplace(key, static_cast<GLuint>(vertices.size()));
+        if (added) vertices.push_back(v);
+        indices.push_back(it->second);
+        radius = std::max(radius, glm::length(v.position));
+    }
     Mesh m;
+    m.radius = radius;
     glGenVertexArrays(1, &m.vao);
     glGenBuffers(1, &m.vbo);
+    glGenBuffers(1, &m.ibo);
+    glGenBuffers(1, &m.instances);
     glBindVertexArray(m.vao);
     glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(Vertex)), v.data(),
-                 GL_STATIC_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)),
+                 vertices.data(), GL_STATIC_DRAW);
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), nullptr);
     glEnableVertexAttribArray(1);
     glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
                           reinterpret_cast<void*>(offsetof(Vertex, normal)));
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(GLuint)),
+                 indices.data(), GL_STATIC_DRAW);
+    glBindBuffer(GL_ARRAY_BUFFER, m.instances);
+    auto attribute = [](GLuint index, GLint size, std::size_t offset) {
+        glEnableVertexAttribArray(index);
+        glVertexAttribPointer(index, size, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                              reinterpret_cast<void*>(offset));
+        glVertexAttribDivisor(index, 1);
+    };
+    for (GLuint c = 0; c < 4; ++c)
+        attribute(2 + c, 4, offsetof(Instance, model) + c * sizeof(vec4));
+    attribute(6, 3, offsetof(Instance, normal0));
+    attribute(7, 3, offsetof(Instance, normal1));
+    attribute(8, 3, offsetof(Instance, normal2));
+    attribute(9, 4, offsetof(Instance, color));
+    attribute(10, 1, offsetof(Instance, lit));
     glBindVertexArray(0);
-    m.count = static_cast<GLsizei>(v.size());
+    m.count = static_cast<GLsizei>(indices.size());
     return m;
 }
 
 const char* kVertexShader = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
+layout(location = 2) in mat4 iModel;
+layout(location = 6) in vec3 iNormal0;
+layout(location = 7) in vec3 iNormal1;
+layout(location = 8) in vec3 iNormal2;
+layout(location = 9) in vec4 iColor;
+layout(location = 10) in float iLit;
 uniform mat4 uViewProjection;
-uniform mat4 uModel;
-uniform mat3 uNormal;
 out vec3 vNormal;
+out vec4 vColor;
+out float vLit;
 void main() {
-    vNormal = uNormal * aNormal;
-    gl_Position = uViewProjection * uModel * vec4(aPosition, 1.0);
+    vNormal = mat3(iNormal0, iNormal1, iNormal2) * aNormal;
+    vColor = iColor;
+    vLit = iLit;
+    gl_Position = uViewProjection * iModel * vec4(aPosition, 1.0);
 }
 )";
 
 const char* kFragmentShader = R"(#version 330 core
 in vec3 vNormal;
-uniform vec4 uColor;
+in vec4 vColor;
+in float vLit;
 uniform vec3 uLight;
-uniform float uLit;
 out vec4 fragColor;
 void main() {
     float diffuse = abs(dot(normalize(vNormal), -uLight));
-    float light = mix(1.0, 0.45 + 0.55 * diffuse, uLit);
-    fragColor = vec4(uColor.rgb * light, uColor.a);
+    float light = mix(1.0, 0.45 + 0.55 * diffuse, vLit);
+    fragColor = vec4(vColor.rgb * light, vColor.a);
 }
 )";
 
@@ -177,7 +231,31 @@ glm::mat4 projection(const Camera& c) {
     return p;
 }
 
-glm::mat4 view(const Camera& c) {
+// What the camera sees, for skipping what it cannot.
+struct Frustum {
+    vec3 position;
+    quat inverse;
+    vec2 slope, scale;  // half extents at depth 1, and 1 / the length of each side plane's normal
+    float nearClip, farClip;
+
+    explicit Frustum(const Camera& c)
+        : position(c.transform().position()), inverse(glm::inverse(c.transform().rotation())) {
+        const float halfHeight = std::tan(glm::radians(c.fieldOfView) * 0.5f);
+        slope = {halfHeight * 1280.0f / 720.0f, halfHeight};
+        scale = {1 / std::sqrt(1 + slope.x * slope.x), 1 / std::sqrt(1 + slope.y * slope.y)};
+        nearClip = c.nearClip;
+        farClip = c.farClip;
+    }
+    // Whether a sphere may show.
+    bool sees(vec3 centre, float radius) const {
+        const vec3 p = inverse * (centre - position);
+        if (p.z + radius < nearClip || p.z - radius > farClip) return false;
+        if ((std::abs(p.x) - slope.x * p.z) * scale.x > radius) return false;
+        return (std::abs(p.y) - slope.y * p.z) * scale.y <= radius;
+    }
+};
+
+glm::mat4 viewOf(const Camera& c) {
     const Transform& t = c.transform();
     glm::mat4 pose = glm::translate(glm::mat4(1.0f), t.position()) * glm::mat4_cast(t.rotation());
     return glm::inverse(pose);
@@ -199,11 +277,12 @@ bool contains(const std::string& text, const char* word) {
 }  // namespace
 
 struct SceneRenderer::Gpu {
+    static constexpr int kQuad = 5;
     GLuint program = 0;
-    GLint viewProjection = -1, model = -1, normal = -1, color = -1, light = -1, lit = -1;
-    std::array<Mesh, 5> shapes;
-    Mesh quadMesh;
-    bool blending = false;
+    GLint viewProjection = -1, light = -1;
+    std::array<Mesh, 6> meshes;  // the five shape kinds, then a quad
+    // This frame's instances of each mesh: solid ones, then see-through ones over them.
+    std::array<std::vector<Instance>, 6> solid, clear;
 
     Gpu() {
         program = glCreateProgram();
@@ -215,45 +294,53 @@ struct SceneRenderer::Gpu {
         glDeleteShader(vs);
         glDeleteShader(fs);
         viewProjection = glGetUniformLocation(program, "uViewProjection");
-        model = glGetUniformLocation(program, "uModel");
-        normal = glGetUniformLocation(program, "uNormal");
-        color = glGetUniformLocation(program, "uColor");
         light = glGetUniformLocation(program, "uLight");
-        lit = glGetUniformLocation(program, "uLit");
-        shapes[static_cast<int>(ShapeKind::Box)] = upload(boxVertices());
-        shapes[static_cast<int>(ShapeKind::Sphere)] = upload(roundVertices(0));
-        shapes[static_cast<int>(ShapeKind::Capsule)] = upload(roundVertices(0.5f));
-        shapes[static_cast<int>(ShapeKind::Cylinder)] = upload(cylinderVertices());
-        shapes[static_cast<int>(ShapeKind::Plane)] = upload(planeVertices());
+        meshes[static_cast<int>(ShapeKind::Box)] = upload(boxVertices());
+        meshes[static_cast<int>(ShapeKind::Sphere)] = upload(roundVertices(0));
+        meshes[static_cast<int>(ShapeKind::Capsule)] = upload(roundVertices(0.5f));
+        meshes[static_cast<int>(ShapeKind::Cylinder)] = upload(cylinderVertices());
+        meshes[static_cast<int>(ShapeKind::Plane)] = upload(planeVertices());
         Vertices q;
         quad(q, {-0.5f, -0.5f, 0}, {0.5f, -0.5f, 0}, {0.5f, 0.5f, 0}, {-0.5f, 0.5f, 0}, {0, 0, -1});
-        quadMesh = upload(q);
+        meshes[kQuad] = upload(q);
     }
     ~Gpu() {
-        for (Mesh* m : {&shapes[0], &shapes[1], &shapes[2], &shapes[3], &shapes[4], &quadMesh}) {
-            glDeleteBuffers(1, &m->vbo);
-            glDeleteVertexArrays(1, &m->vao);
+        for (Mesh& m : meshes) {
+            glDeleteBuffers(1, &m.vbo);
+            glDeleteBuffers(1, &m.ibo);
+            glDeleteBuffers(1, &m.instances);
+            glDeleteVertexArrays(1, &m.vao);
         }
         glDeleteProgram(program);
     }
 
-    void drawMesh(const Mesh& mesh, const glm::mat4& m, Color c, bool litSurface) {
-        // Blending only where it shows: the software rasteriser pays for it on every pixel.
-        const bool blend = c.a < 0.999f;
-        if (blend != blending) {
-            if (blend)
-                glEnable(GL_BLEND);
-            else
-                glDisable(GL_BLEND);
-            blending = blend;
-        }
+    void add(int mesh, const glm::mat4& m, Color c, bool lit) {
         const glm::mat3 n = glm::transpose(glm::inverse(glm::mat3(m)));
-        glUniformMatrix4fv(model, 1, GL_FALSE, &m[0][0]);
-        glUniformMatrix3fv(normal, 1, GL_FALSE, &n[0][0]);
-        glUniform4f(color, c.r, c.g, c.b, c.a);
-        glUniform1f(lit, litSurface ? 1.0f : 0.0f);
-        glBindVertexArray(mesh.vao);
-        glDrawArrays(GL_TRIANGLES, 0, mesh.count);
+        (c.a < 0.999f ? clear : solid)[static_cast<std::size_t>(mesh)].push_back(
+            {m, n[0], n[1], n[2], vec4(c.r, c.g, c.b, c.a), lit ? 1.0f : 0.0f});
+    }
+
+    // Nearest first, so the depth test spares the pixels behind them.
+    static void sortNearFirst(std::vector<Instance>& list, vec3 eye) {
+        std::sort(list.begin(), list.end(), [eye](const Instance& a, const Instance& b) {
+            return glm::distance2(vec3(a.model[3]), eye) < glm::distance2(vec3(b.model[3]), eye);
+        });
+    }
+
+    void flush(std::array<std::vector<Instance>, 6>& batches, const vec3* nearFirstFrom = nullptr) {
+        for (std::size_t k = 0; k < batches.size(); ++k) {
+            auto& list = batches[k];
+            if (list.empty()) continue;
+            if (nearFirstFrom) sortNearFirst(list, *nearFirstFrom);
+            const Mesh& mesh = meshes[k];
+            glBindVertexArray(mesh.vao);
+            glBindBuffer(GL_ARRAY_BUFFER, mesh.instances);
+            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.size() * sizeof(Instance)),
+                         list.data(), GL_STREAM_DRAW);
+            glDrawElementsInstanced(GL_TRIANGLES, mesh.count, GL_UNSIGNED_INT, nullptr,
+                                    static_cast<GLsizei>(list.size()));
+            list.clear();
+        }
     }
 };
 
@@ -279,7 +366,8 @@ SceneStats SceneRenderer::draw(World& world, const Letterbox& box) {
         return stats;
     }
     stats.camera = true;
-    const glm::mat4 vp = projection(*camera) * view(*camera);
+    const glm::mat4 vp = projection(*camera) * viewOf(*camera);
+    const Frustum view(*camera);
     const vec3 cameraPos = camera->transform().position();
     const quat cameraRot = camera->transform().rotation();
 
@@ -289,7 +377,6 @@ SceneStats SceneRenderer::draw(World& world, const Letterbox& box) {
     glDisable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     Gpu& g = *gpu_;
-    g.blending = false;
     glUseProgram(g.program);
     glUniformMatrix4fv(g.viewProjection, 1, GL_FALSE, &vp[0][0]);
     const vec3 light = glm::normalize(vec3(-0.35f, -1.0f, 0.45f));
@@ -300,8 +387,13 @@ SceneStats SceneRenderer::draw(World& world, const Letterbox& box) {
         for (const auto& c : o.components()) {
             if (!c->enabled() || !c->life()->alive) continue;
             if (auto* shape = dynamic_cast<Shape*>(c.get())) {
-                g.drawMesh(g.shapes[static_cast<int>(shape->kind)], o.transform().localToWorld(),
-                           shape->color, true);
+                const int kind = static_cast<int>(shape->kind);
+                const glm::mat4 m = o.transform().localToWorld();
+                const float reach = g.meshes[static_cast<std::size_t>(kind)].radius *
+                                    std::max({glm::length(vec3(m[0])), glm::length(vec3(m[1])),
+                                              glm::length(vec3(m[2]))});
+                if (!view.sees(vec3(m[3]), reach)) continue;
+                g.add(kind, m, shape->color, true);
                 ++stats.shapes;
             } else if (auto* effect = dynamic_cast<ParticleEffect*>(c.get())) {
                 if (!effect->isPlaying()) continue;
@@ -336,7 +428,7 @@ SceneStats SceneRenderer::draw(World& world, const Letterbox& box) {
                     const glm::mat4 m = glm::translate(glm::mat4(1.0f), p) *
                                         glm::mat4_cast(cameraRot) *
                                         glm::scale(glm::mat4(1.0f), vec3(size));
-                    g.drawMesh(g.quadMesh, m, col, false);
+                    g.add(Gpu::kQuad, m, col, false);
                     ++stats.particles;
                 }
             } else if (auto* line = dynamic_cast<LineRenderer*>(c.get())) {
@@ -360,7 +452,7 @@ SceneStats SceneRenderer::draw(World& world, const Letterbox& box) {
                     m[1] = vec4(along * length, 0);
                     m[2] = vec4(normal, 0);
                     m[3] = vec4(mid, 1);
-                    g.drawMesh(g.quadMesh, m, {1.0f, 0.85f, 0.2f, 0.9f}, false);
+                    g.add(Gpu::kQuad, m, {1.0f, 0.85f, 0.2f, 0.9f}, false);
                 }
             } else if (auto* sprite = dynamic_cast<SpriteRenderer*>(c.get())) {
                 const Color col{sprite->color.r * sprite->materialColor.r,
@@ -370,11 +462,17 @@ SceneStats SceneRenderer::draw(World& world, const Letterbox& box) {
                 const glm::mat4 m = glm::translate(glm::mat4(1.0f), o.transform().position()) *
                                     glm::mat4_cast(cameraRot) *
                                     glm::scale(glm::mat4(1.0f), o.transform().lossyScale());
-                g.drawMesh(g.quadMesh, m, col, false);
+                g.add(Gpu::kQuad, m, col, false);
             }
         }
         return false;
     });
+    g.flush(g.solid, &cameraPos);
+    // See-through draws over the solid ones, without hiding each other.
+    glEnable(GL_BLEND);
+    glDepthMask(GL_FALSE);
+    g.flush(g.clear);
+    glDepthMask(GL_TRUE);
     glBindVertexArray(0);
     glUseProgram(0);
     glDisable(GL_BLEND);
