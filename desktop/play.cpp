@@ -178,7 +178,7 @@ int play(const PlayOptions& o, std::ostream& out, std::ostream& err) {
             while (SDL_PollEvent(&e)) {
                 window.processEvent(e);
                 if (e.type == SDL_QUIT) open = false;
-                if (!scripted) input.handle(e, window.box());
+                if (!scripted) input.handle(e, window.pointerBox());
             }
             if (!open) break;
             const auto now = Clock::now();

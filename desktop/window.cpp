@@ -98,6 +98,12 @@ Letterbox Window::box() const {
     return letterbox(w, h);
 }
 
+Letterbox Window::pointerBox() const {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    return letterbox(w, h);
+}
+
 void Window::beginFrame() {
     const Letterbox b = box();
     glViewport(0, 0, b.windowWidth, b.windowHeight);

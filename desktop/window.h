@@ -41,7 +41,10 @@ class Window {
 
     bool ok() const { return window_ != nullptr && context_ != nullptr; }
     const std::string& error() const { return error_; }
+    // The letterbox in drawing pixels, and in the points mouse events come in (they differ on
+    // high-density screens).
     Letterbox box() const;
+    Letterbox pointerBox() const;
 
     // Starts a frame of drawing: clears the window, begins the ImGui frame.
     void beginFrame();
@@ -49,7 +52,7 @@ class Window {
     void endFrame(bool present = true);
     // The back buffer as a PNG file; false with error() set when it cannot be written.
     bool screenshot(const std::string& file);
-    // Whether ImGui wants the event for itself (text fields); the window's own state is kept.
+    // Hands an event to ImGui (its mouse and keyboard state).
     void processEvent(const SDL_Event& event);
     SDL_Window* handle() const { return window_; }
 
