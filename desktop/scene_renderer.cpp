@@ -414,8 +414,9 @@ SceneStats SceneRenderer::draw(World& world, const Letterbox& box) {
                     Color col;
                     float size;
                     if (water) {
-                        p = origin + forward * (life * 6 * scale.z) + spread * 0.4f * life +
-                            vec3(0, -life * life * 1.5f, 0);
+                        // An arc: out along the nozzle, up a little, then down.
+                        p = origin + forward * (life * 10 * scale.z) + spread * 0.6f * life +
+                            vec3(0, life * 2.5f - life * life * 4.0f, 0);
                         col = {0.35f, 0.6f, 1.0f, 0.85f};
                         size = 0.25f + 0.2f * life;
                     } else {
