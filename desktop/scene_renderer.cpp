@@ -59,9 +59,8 @@ Vertices boxVertices() {
 
 // A sphere of radius 0.5 split at the equator and pulled apart by `stretch` (a capsule when
 // stretch > 0).
-Vertices roundVertices(float stretch) {
+Vertices roundVertices(float stretch, int slices, int stacks) {
     Vertices v;
-    const int slices = 16, stacks = 12;
     auto point = [&](int i, int j) {
         const float phi = kPi * j / stacks - kPi / 2;
         const float theta = 2 * kPi * i / slices;
@@ -95,9 +94,8 @@ Vertices roundVertices(float stretch) {
     return v;
 }
 
-Vertices cylinderVertices() {
+Vertices cylinderVertices(int slices) {
     Vertices v;
-    const int slices = 20;
     for (int i = 0; i < slices; ++i) {
         const float t0 = 2 * kPi * i / slices, t1 = 2 * kPi * (i + 1) / slices;
         const vec3 n0{std::cos(t0), 0, std::sin(t0)}, n1{std::cos(t1), 0, std::sin(t1)};
@@ -277,12 +275,13 @@ bool contains(const std::string& text, const char* word) {
 }  // namespace
 
 struct SceneRenderer::Gpu {
-    static constexpr int kQuad = 5;
+    // The five shape kinds, a quad, then coarser sphere, capsule and cylinder for far away.
+    static constexpr int kQuad = 5, kFar = 6, kMeshes = 9;
     GLuint program = 0;
     GLint viewProjection = -1, light = -1;
-    std::array<Mesh, 6> meshes;  // the five shape kinds, then a quad
+    std::array<Mesh, kMeshes> meshes;
     // This frame's instances of each mesh: solid ones, then see-through ones over them.
-    std::array<std::vector<Instance>, 6> solid, clear;
+    std::array<std::vector<Instance>, kMeshes> solid, clear;
 
     Gpu() {
         program = glCreateProgram();
@@ -296,9 +295,12 @@ struct SceneRenderer::Gpu {
         viewProjection = glGetUniformLocation(program, "uViewProjection");
         light = glGetUniformLocation(program, "uLight");
         meshes[static_cast<int>(ShapeKind::Box)] = upload(boxVertices());
-        meshes[static_cast<int>(ShapeKind::Sphere)] = upload(roundVertices(0));
-        meshes[static_cast<int>(ShapeKind::Capsule)] = upload(roundVertices(0.5f));
-        meshes[static_cast<int>(ShapeKind::Cylinder)] = upload(cylinderVertices());
+        meshes[static_cast<int>(ShapeKind::Sphere)] = upload(roundVertices(0, 16, 12));
+        meshes[static_cast<int>(ShapeKind::Capsule)] = upload(roundVertices(0.5f, 16, 12));
+        meshes[static_cast<int>(ShapeKind::Cylinder)] = upload(cylinderVertices(20));
+        meshes[kFar + 0] = upload(roundVertices(0, 8, 6));
+        meshes[kFar + 1] = upload(roundVertices(0.5f, 8, 6));
+        meshes[kFar + 2] = upload(cylinderVertices(8));
         meshes[static_cast<int>(ShapeKind::Plane)] = upload(planeVertices());
         Vertices q;
         quad(q, {-0.5f, -0.5f, 0}, {0.5f, -0.5f, 0}, {0.5f, 0.5f, 0}, {-0.5f, 0.5f, 0}, {0, 0, -1});
@@ -327,7 +329,8 @@ struct SceneRenderer::Gpu {
         });
     }
 
-    void flush(std::array<std::vector<Instance>, 6>& batches, const vec3* nearFirstFrom = nullptr) {
+    void flush(std::array<std::vector<Instance>, kMeshes>& batches,
+               const vec3* nearFirstFrom = nullptr) {
         for (std::size_t k = 0; k < batches.size(); ++k) {
             auto& list = batches[k];
             if (list.empty()) continue;
@@ -393,7 +396,13 @@ SceneStats SceneRenderer::draw(World& world, const Letterbox& box) {
                                     std::max({glm::length(vec3(m[0])), glm::length(vec3(m[1])),
                                               glm::length(vec3(m[2]))});
                 if (!view.sees(vec3(m[3]), reach)) continue;
-                g.add(kind, m, shape->color, true);
+                // Far round shapes, a few pixels across, take the coarse meshes.
+                const bool round = shape->kind == ShapeKind::Sphere ||
+                                   shape->kind == ShapeKind::Capsule ||
+                                   shape->kind == ShapeKind::Cylinder;
+                const float distance = glm::distance(vec3(m[3]), cameraPos);
+                const int mesh = round && distance > 25 * reach ? Gpu::kFar + kind - 1 : kind;
+                g.add(mesh, m, shape->color, true);
                 ++stats.shapes;
             } else if (auto* effect = dynamic_cast<ParticleEffect*>(c.get())) {
                 if (!effect->isPlaying()) continue;
