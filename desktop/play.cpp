@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "desktop/input_adapter.h"
+#include "desktop/link_opener.h"
 #include "desktop/scene_renderer.h"
 #include "desktop/ui_layer.h"
 #include "desktop/window.h"
@@ -161,6 +162,8 @@ int play(const PlayOptions& o, std::ostream& out, std::ostream& err) {
         const Json startPrefs = readValue(world, "prefs");
         const Json startSave = readValue(world, "saveFile");
 
+        // Links open in the browser in free play; scripts only record them, as headless.
+        if (!scripted) world.linkOpener = [](const std::string& url) { openLink(url); };
         ScenarioDriver driver(*scenario, world, out);
         if (scripted)
             driver.begin();

@@ -6,15 +6,6 @@
 #include "platform/log.h"
 #include "runtime/world.h"
 
-#ifdef RESCUE_HAVE_WINDOW
-#include <spawn.h>
-#include <sys/wait.h>
-
-#include <thread>
-
-extern char** environ;
-#endif
-
 namespace rescue {
 
 namespace {
@@ -34,22 +25,6 @@ bool isWebLink(std::string_view url) {
                         [](unsigned char c) { return c <= ' ' || c == 0x7f; });
 }
 
-#ifdef RESCUE_HAVE_WINDOW
-// Hands the link to the desktop's opener as one argument, never through a shell.
-void openInDesktop(const std::string& url) {
-    char opener[] = "xdg-open";
-    std::string link = url;
-    char* argv[] = {opener, link.data(), nullptr};
-    pid_t pid = 0;
-    if (const int err = posix_spawnp(&pid, opener, nullptr, nullptr, argv, environ); err != 0) {
-        Log::error("cannot start xdg-open for '", url, "': error ", err);
-        return;
-    }
-    // Reap the opener so it does not linger as a zombie.
-    std::thread([pid] { waitpid(pid, nullptr, 0); }).detach();
-}
-#endif
-
 }  // namespace
 
 void App::openUrl(std::string_view url) {
@@ -57,10 +32,9 @@ void App::openUrl(std::string_view url) {
         Log::error("refused to open '", url, "': only http and https links are opened");
         return;
     }
-    World::current().openedUrls.emplace_back(url);
-#ifdef RESCUE_HAVE_WINDOW
-    openInDesktop(std::string(url));
-#endif
+    World& world = World::current();
+    world.openedUrls.emplace_back(url);
+    if (world.linkOpener) world.linkOpener(std::string(url));
 }
 
 void App::quit() { World::current().quitRequested = true; }

@@ -144,6 +144,8 @@ class World {
     void setKey(std::string_view name, bool down);
 
     std::vector<std::string> openedUrls;
+    // Opens a checked http(s) link on the desktop (the window installs it); none headless.
+    std::function<void(const std::string&)> linkOpener;
     int reviewRequests = 0;
     bool quitRequested = false;
     float audioVolume = 1;
