@@ -366,3 +366,62 @@ TEST_F(WindowTest, TheCommandDrivesTheWindowFromAScriptAndTimesFrames) {
 
 }  // namespace
 }  // namespace rescue::desktop
+
+namespace rescue::desktop {
+namespace {
+
+// The game's own scenes: play starts at build index 0, or in the level scene of the variant
+// with the session set as level and vehicle selection set it.
+TEST_F(WindowTest, PlayStartsAtTheFirstSceneOrInTheLevelAsked) {
+    const fs::path game = dir / "game";
+    fs::create_directories(game / "content" / "scenes");
+    std::ofstream(game / "content" / "build.json")
+        << R"({"scenes": ["SplashScreen", "MainMenu", "Animals_Scene", "Civilians_scene"]})";
+    const char* camera = R"({"objects": [{"name": "Camera", "components": [{"type": "Camera"}]}]})";
+    for (const char* scene : {"SplashScreen", "Animals_Scene", "Civilians_scene"})
+        std::ofstream(game / "content" / "scenes" / (std::string(scene) + ".json")) << camera;
+    struct Case {
+        std::string variant;
+        std::optional<int> level, vehicle;
+        const char* scene;
+        Json session;  // null: not set
+    };
+    const Case cases[] = {
+        {"", std::nullopt, std::nullopt, "SplashScreen", nullptr},
+        {"",
+         3,
+         2,
+         "Animals_Scene",
+         {{"CurrentLevel", 3}, {"CurrentPlayer", 2}, {"SessionStatus", 1}}},
+        {"civilians",
+         std::nullopt,
+         3,
+         "Civilians_scene",
+         {{"CurrentLevel", 1}, {"CurrentPlayer", 3}, {"SessionStatus", 1}}},
+    };
+    const fs::path here = fs::current_path();
+    fs::current_path(game);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.scene);
+        PlayOptions options;
+        options.variant = c.variant;
+        options.level = c.level;
+        options.vehicle = c.vehicle;
+        options.dataDir = (dir / "data").string();
+        options.record = (dir / "start.json").string();
+        EXPECT_TRUE(shoot(options, 2).ok());
+        std::ifstream in(options.record);
+        const Json recording = Json::parse(in);
+        EXPECT_EQ(recording["start"], c.scene);
+        EXPECT_EQ(recording.value("session", Json()), c.session);
+        const Json& outcome = recording["steps"].back()["expect"];
+        EXPECT_EQ(outcome["engine.scene"], c.scene);
+        if (!c.session.is_null()) {
+            EXPECT_EQ(outcome["session"]["CurrentPlayer"], c.session["CurrentPlayer"]);
+        }
+    }
+    fs::current_path(here);
+}
+
+}  // namespace
+}  // namespace rescue::desktop
