@@ -57,6 +57,8 @@ int main(int argc, char** argv) {
                          "time this many frames and print their percentiles")
             ->check(CLI::Range(1LL, 1000000LL))};
     for (CLI::Option* option : windowOptions) option->excludes("--headless");
+    // A script drives the window by itself: there is no player's input to record.
+    windowOptions[3]->excludes(windowOptions[2]);
 
     std::vector<std::string> scenarios;
     CLI::App* run = app.add_subcommand("run", "Run scenario files headless");

@@ -96,10 +96,21 @@ void InputAdapter::handle(const SDL_Event& e, const Letterbox& box) {
             if (e.key.repeat) break;
             const bool down = e.type == SDL_KEYDOWN;
             if (const int a = axisKey(e.key.keysym.sym); a >= 0) axisKeys_[a] = down;
-            if (const std::string name = keyName(e.key.keysym.sym); !name.empty())
+            if (const std::string name = keyName(e.key.keysym.sym); !name.empty()) {
+                if (down ? !heldKeys_.insert(name).second : heldKeys_.erase(name) == 0) break;
                 queue({{"key", {{name, down ? "down" : "up"}}}});
+            }
             break;
         }
+        case SDL_WINDOWEVENT:
+            // Keys and buttons let go while the window is away would stay held: let them go now.
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                for (const std::string& name : heldKeys_) queue({{"key", {{name, "up"}}}});
+                heldKeys_.clear();
+                std::fill(std::begin(axisKeys_), std::end(axisKeys_), false);
+                if (held_) releasePointer(false);
+            }
+            break;
         case SDL_MOUSEMOTION:
             pointer_ =
                 box.toReference({static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)});
@@ -123,9 +134,11 @@ void InputAdapter::handle(const SDL_Event& e, const Letterbox& box) {
                 if (down)
                     pressAt(pointer_);
                 else
-                    releasePointer();
+                    releasePointer(true);
             }
-            queue({{"key", {{"Mouse" + std::to_string(button), down ? "down" : "up"}}}});
+            const std::string name = "Mouse" + std::to_string(button);
+            if (down ? heldKeys_.insert(name).second : heldKeys_.erase(name) > 0)
+                queue({{"key", {{name, down ? "down" : "up"}}}});
             break;
         }
         case SDL_MOUSEWHEEL:
@@ -177,7 +190,7 @@ void InputAdapter::dragTo(vec2 p) {
     }
 }
 
-void InputAdapter::releasePointer() {
+void InputAdapter::releasePointer(bool tap) {
     held_ = false;
     GameObject* o = pressed_.object;
     const UiTarget target = pressed_;
@@ -189,7 +202,7 @@ void InputAdapter::releasePointer() {
         case UiTarget::Kind::Hold:
             if (o->getComponent<PointerEvents>()) queue({{"release", who}});
             // A tap: released over the control it went down on.
-            if (target.kind == UiTarget::Kind::Button) {
+            if (tap && target.kind == UiTarget::Kind::Button) {
                 const auto* b = o->getComponent<Button>();
                 if (b && inside(b->rect, pointer_)) queue({{"click", who}});
             }

@@ -6,6 +6,7 @@
 // recording, so a recording replays headless to the same outcome.
 //
 // This is the one place that knows how the window reaches the runtime's input.
+#include <set>
 #include <string>
 #include <vector>
 
@@ -44,7 +45,8 @@ class InputAdapter {
   private:
     void queue(Json step) { queued_.push_back(std::move(step)); }
     void pressAt(vec2 p);
-    void releasePointer();
+    // Lets the pointer go; `tap`: over the control it went down on, that is a tap.
+    void releasePointer(bool tap);
     void dragTo(vec2 p);
 
     World& world_;
@@ -56,6 +58,7 @@ class InputAdapter {
     float mouseDx_ = 0, mouseDy_ = 0, wheel_ = 0;
     float sentAxes_[5] = {0, 0, 0, 0, 0};  // Horizontal, Vertical, Mouse X, Mouse Y, wheel
     bool axisKeys_[8] = {};                // left right down up, then A D S W
+    std::set<std::string> heldKeys_;
 };
 
 }  // namespace rescue::desktop

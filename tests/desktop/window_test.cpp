@@ -235,6 +235,13 @@ void pushKey(SDL_Keycode key, bool down) {
     SDL_PushEvent(&e);
 }
 
+void pushFocusLost() {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    SDL_PushEvent(&e);
+}
+
 TEST_F(WindowTest, AMouseClickOnTheMenuButtonOpensLevelSelectionThroughTheLetterbox) {
     // Narrower than 16:9: the screen is scaled down and pillarboxed.
     PlayOptions options;
@@ -287,6 +294,8 @@ TEST_F(WindowTest, ARecordingReplaysHeadlessToTheSameOutcome) {
             case 80:
                 return pushKey(SDLK_d, false);
             case 100:
+                return pushFocusLost();  // lets W go
+            case 102:
                 return pushKey(SDLK_w, false);
             case 105:
                 return pushClick({1150, 150}, true, box);  // hold the pump
