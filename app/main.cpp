@@ -108,7 +108,11 @@ int main(int argc, char** argv) {
             options.script = script;
             options.record = record;
             options.benchFrames = benchFrames;
-            return rescue::desktop::play(options, std::cout, std::cerr);
+            const int code = rescue::desktop::play(options, std::cout, std::cerr);
+            if (code != rescue::desktop::kNoWindow) return code;
+            // A display that takes no window: headless, unless a window was asked for.
+            if (windowAsked) return 1;
+            std::cout << "No window could open: playing headless.\n";
         }
 #endif
         return rescue::app::play(playChoice, windowAsked && !headless);

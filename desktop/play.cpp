@@ -124,8 +124,6 @@ bool displayAvailable() {
 
 int play(const PlayOptions& o, std::ostream& out, std::ostream& err) {
     int code = 0;
-    std::optional<Scenario> scenario = sessionScenario(o, out, err, code);
-    if (!scenario) return code;
     const bool scripted = !o.script.empty();
     // Everything but free play runs at the fixed frame time, so it repeats exactly.
     const bool fixedTime =
@@ -138,8 +136,10 @@ int play(const PlayOptions& o, std::ostream& out, std::ostream& err) {
     Window window(ws);
     if (!window.ok()) {
         err << "rescue play: " << window.error() << '\n';
-        return 1;
+        return kNoWindow;
     }
+    std::optional<Scenario> scenario = sessionScenario(o, out, err, code);
+    if (!scenario) return code;
 
     // A temporary data folder for a script, as `rescue run` gives it.
     std::string temporary;

@@ -31,8 +31,9 @@ struct PlayOptions {
 bool displayAvailable();
 
 // Runs the window until it is closed, the game quits, or the script, screenshot or benchmark is
-// done. Exit code: 0; 1 when a script's expectation failed or the window cannot open; 2 when the
-// script is malformed.
+// done. Exit code: 0; 1 when a script's expectation failed or a file cannot be written; 2 when
+// the script is malformed; kNoWindow when no window could open (the error is written).
+inline constexpr int kNoWindow = 3;
 int play(const PlayOptions& options, std::ostream& out, std::ostream& err);
 
 }  // namespace rescue::desktop

@@ -7,6 +7,7 @@
 #include <stb_image_write.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <vector>
 
@@ -48,6 +49,14 @@ void loadFont() {
 Window::Window(const WindowSettings& s) {
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0) {
         error_ = std::string("cannot start SDL video: ") + SDL_GetError();
+        return;
+    }
+    // SDL falls back to drawing off screen when no display answers: nobody would see that
+    // window, so it counts as none unless asked for by name.
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    if ((driver == "offscreen" || driver == "dummy" || driver == "evdev") && !(asked && *asked)) {
+        error_ = "no display to open a window on (SDL's video driver is '" + driver + "')";
         return;
     }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
