@@ -38,8 +38,8 @@ void Mediation::start() {
 }
 
 void Mediation::copyBannerSettings() {
-    position = static_cast<AdPosition>(admeshBannerPosition);
-    size = static_cast<MaxAdSize>(admeshBannerSize);
+    position = admeshBannerPosition;
+    size = admeshBannerSize;
 }
 
 // --- banners ------------------------------------------------------------------------------

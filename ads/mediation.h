@@ -13,31 +13,9 @@ namespace rescue {
 
 class Mediation : public Behaviour {
   public:
-    // Numbered as the ad service's banner positions.
-    enum class BannerPosition {
-        TopLeft = 0,
-        TopCenter = 1,
-        TopRight = 2,
-        Centered = 3,
-        BottomLeft = 4,
-        BottomCenter = 5,
-        BottomRight = 6,
-    };
-    // Numbered as the ad service's largest banner sizes.
-    enum class BannerSize {
-        Width300Height50 = 0,
-        Width300Height250 = 1,
-        Width320Height50 = 2,
-        Width336Height280 = 3,
-        Width468Height60 = 4,
-        Width728Height90 = 5,
-        Width970Height90 = 6,
-        Width970Height250 = 7,
-        ScreenWidthHeight50 = 8,
-        ScreenWidthHeight90 = 9,
-        ScreenWidthHeight250 = 10,
-        ScreenWidthHeight280 = 11,
-    };
+    // The game's names of the ad service's banner positions and largest banner sizes.
+    using BannerPosition = AdPosition;
+    using BannerSize = MaxAdSize;
 
     // The single live instance; empty until the first Mediation is created.
     static Ref<Mediation> Instance;
@@ -46,7 +24,7 @@ class Mediation : public Behaviour {
     bool hideAds = false;
     BannerPosition admeshBannerPosition = BannerPosition::TopCenter;
     BannerSize admeshBannerSize = BannerSize::Width336Height280;
-    // The service's values of the two settings above, passed with every banner request.
+    // Copies of the two settings above, passed with every banner request.
     AdPosition position = AdPosition::TopCenter;
     MaxAdSize size = MaxAdSize::Width336Height280;
     List<std::string> _bannerAdUnits{AdConfig::kBannerAdUnit};

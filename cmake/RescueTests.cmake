@@ -31,7 +31,7 @@ endif()
 
 if(unit_test_sources)
   add_executable(rescue_tests ${unit_test_sources})
-  target_link_libraries(rescue_tests PRIVATE rescue_core GTest::gmock GTest::gtest_main)
+  target_link_libraries(rescue_tests PRIVATE ${RESCUE_CORE} GTest::gmock GTest::gtest_main)
   rescue_project_target(rescue_tests)
   rescue_test_knows_command(rescue_tests)
   gtest_discover_tests(rescue_tests
@@ -45,7 +45,7 @@ if(window_test_sources AND NOT RESCUE_HAVE_WINDOW)
   message(STATUS "Window tests skipped: the window is off")
 elseif(window_test_sources)
   add_executable(rescue_window_tests ${window_test_sources})
-  target_link_libraries(rescue_window_tests PRIVATE rescue_core rescue_desktop GTest::gmock
+  target_link_libraries(rescue_window_tests PRIVATE rescue_desktop ${RESCUE_CORE} GTest::gmock
                                                     GTest::gtest_main)
   rescue_project_target(rescue_window_tests)
   rescue_test_knows_command(rescue_window_tests)
@@ -90,3 +90,8 @@ elseif(scenario_files)
     set_tests_properties("scenario/${name}" PROPERTIES LABELS scenario TIMEOUT 300)
   endforeach()
 endif()
+
+# The game's folders keep to their layer: platform/ headers, each other's and the standard library.
+add_test(NAME layers COMMAND "${PROJECT_SOURCE_DIR}/scripts/check-layers"
+         WORKING_DIRECTORY "${PROJECT_SOURCE_DIR}")
+set_tests_properties(layers PROPERTIES LABELS unit)

@@ -12,7 +12,7 @@
 
 #include "desktop/ui_layer.h"
 #include "desktop/window.h"
-#include "platform/reflect.h"
+#include "runtime/codec.h"
 
 union SDL_Event;
 

@@ -163,7 +163,7 @@ int play(const PlayOptions& o, std::ostream& out, std::ostream& err) {
         const Json startSave = readValue(world, "saveFile");
 
         // Links open in the browser in free play; scripts only record them, as headless.
-        if (!scripted) world.linkOpener = [](const std::string& url) { openLink(url); };
+        if (!scripted) world.setAppServices(std::make_unique<DesktopApp>());
         ScenarioDriver driver(*scenario, world, out);
         if (scripted)
             driver.begin();
@@ -215,7 +215,8 @@ int play(const PlayOptions& o, std::ostream& out, std::ostream& err) {
                 if (static_cast<long long>(frameTimes.size()) >= o.benchFrames) open = false;
             }
             // A benchmark runs its frames to the end, past a script's last step.
-            if (world.quitRequested || (scripted && driver.done() && o.benchFrames == 0))
+            if (world.appServices().quitRequested() ||
+                (scripted && driver.done() && o.benchFrames == 0))
                 open = false;
         }
 

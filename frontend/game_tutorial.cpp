@@ -1,6 +1,5 @@
 #include "frontend/game_tutorial.h"
 
-#include "platform/codecs.h"
 #include "platform/scene_check.h"
 #include "platform/time.h"
 #include "session/game_manager.h"
@@ -19,7 +18,7 @@ void GameTutorialBase::ShowInstruction(int count) {
     x = count + 1;
     Time::setTimeScale(1);
     MsgPanel->setActive(false);
-    Instruction[static_cast<std::size_t>(count - 1)]->setActive(false);
+    Instruction[count - 1]->setActive(false);
     nextMsg = false;
     startRoutine(ShowNextMsg(count));
 }
@@ -31,24 +30,18 @@ Routine GameTutorialBase::ShowNextMsg(int closed) {
         co_return;
     }
     MsgPanel->setActive(true);
-    Instruction[static_cast<std::size_t>(closed)]->setActive(true);
+    Instruction[closed]->setActive(true);
     nextMsg = true;
 }
 
 RESCUE_REGISTER(GameTutorial);
 RESCUE_REGISTER(GameTutorial2);
 
-namespace {
-void checkTutorial(const Component& c, SceneCheckReport& report) {
-    auto& tutorial = static_cast<const GameTutorialBase&>(c);
-    if (!tutorial.MsgPanel) report.problem("MsgPanel", "not set");
-    if (tutorial.Instruction.empty()) report.problem("Instruction", "no message panels");
-    for (int i = 0; i < tutorial.Instruction.count(); ++i)
-        if (!tutorial.Instruction[static_cast<std::size_t>(i)])
+void GameTutorialBase::check(const GameTutorialBase& self, SceneCheckReport& report) {
+    if (self.Instruction.empty()) report.problem("Instruction", "no message panels");
+    for (int i = 0; i < self.Instruction.count(); ++i)
+        if (!self.Instruction[i])
             report.problem("Instruction[" + std::to_string(i) + "]", "not set");
 }
-[[maybe_unused]] const bool checked = registerSceneCheck("GameTutorial", checkTutorial) &&
-                                      registerSceneCheck("GameTutorial2", checkTutorial);
-}  // namespace
 
 }  // namespace rescue

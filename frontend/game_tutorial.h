@@ -23,10 +23,13 @@ class GameTutorialBase : public Behaviour {
     static void reflect(TypeBuilder<T>& t) {
         t.field("Instruction", &GameTutorialBase::Instruction)
             .field("MsgPanel", &GameTutorialBase::MsgPanel)
+            .required()
             .field("nextMsg", &GameTutorialBase::nextMsg)
             .field("x", &GameTutorialBase::x);
         t.method("ShowInstruction", &GameTutorialBase::ShowInstruction);
     }
+
+    static void check(const GameTutorialBase& self, SceneCheckReport& report);
 
   protected:
     GameTutorialBase() = default;

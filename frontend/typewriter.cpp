@@ -4,7 +4,6 @@
 #include <utility>
 
 #include "platform/audio.h"
-#include "platform/codecs.h"
 #include "platform/log.h"
 #include "platform/scene_check.h"
 #include "session/game_manager.h"
@@ -33,17 +32,14 @@ void TypeWriterBase::start() {
 Routine TypeWriterBase::TypeText() {
     // A copy: the scene may change `message` while typing goes on.
     const std::string text = message;
-    bool reportedSilent = false;
     for (std::size_t i = 0; i < text.size();) {
         const std::size_t n =
             std::min(letterLength(static_cast<unsigned char>(text[i])), text.size() - i);
         textComp->text += text.substr(i, n);
         i += n;
         if (!sound.empty()) {
-            if (auto* source = gameObject().getComponent<AudioSource>())
+            if (auto* source = sibling<AudioSource>("needs an AudioSource to play '" + sound + "'"))
                 source->playOneShot(sound);
-            else if (!std::exchange(reportedSilent, true))
-                Log::error(name(), "/", typeName(), ": no AudioSource to play '", sound, "'");
         }
         co_await nextFrame();
         co_await seconds(letterPause);
@@ -53,16 +49,11 @@ Routine TypeWriterBase::TypeText() {
 RESCUE_REGISTER(TypeWriter);
 RESCUE_REGISTER(TypeWriter1);
 
-namespace {
-void checkTypeWriter(const Component& c, SceneCheckReport& report) {
-    auto& tw = static_cast<const TypeWriterBase&>(c);
-    if (!tw.gameObject().getComponent<TextLabel>())
+void TypeWriterBase::check(const TypeWriterBase& self, SceneCheckReport& report) {
+    if (!self.gameObject().getComponent<TextLabel>())
         report.problem("", "needs a TextLabel on its own object");
-    if (!tw.sound.empty() && !tw.gameObject().getComponent<AudioSource>())
+    if (!self.sound.empty() && !self.gameObject().getComponent<AudioSource>())
         report.problem("sound", "needs an AudioSource on its own object");
 }
-[[maybe_unused]] const bool checked = registerSceneCheck("TypeWriter", checkTypeWriter) &&
-                                      registerSceneCheck("TypeWriter1", checkTypeWriter);
-}  // namespace
 
 }  // namespace rescue

@@ -28,6 +28,8 @@ class TypeWriterBase : public Behaviour {
             .field("textComp", &TypeWriterBase::textComp);
     }
 
+    static void check(const TypeWriterBase& self, SceneCheckReport& report);
+
   protected:
     explicit TypeWriterBase(const Briefings::Table& texts) : texts_(&texts) {}
 

@@ -3,6 +3,24 @@
 #include <string>
 #include <string_view>
 
+namespace rescue {
+
+// What the app asks of its host: the headless runtime records it, the window acts on it. Each
+// world holds one back end; the App functions below reach the current world's.
+class AppService {
+  public:
+    virtual ~AppService() = default;
+
+    // An http or https link that App::openUrl has already checked. Opened by handing it, as one
+    // argument, to the desktop's opener; never through a shell.
+    virtual void openUrl(const std::string& url) = 0;
+    virtual void quit() = 0;
+    virtual bool quitRequested() const = 0;
+    virtual void requestReview() = 0;
+};
+
+}  // namespace rescue
+
 namespace rescue::App {
 
 // Opens an http or https link in the desktop's browser; anything else is refused with an error.

@@ -35,6 +35,7 @@ class AudioSource : public Component {
 
     void onEnable() override;
     void onDisable() override;
+    void onDestroy() override;
     void update() override;
     static void reflect(TypeBuilder<AudioSource>& t);
 
@@ -43,6 +44,28 @@ class AudioSource : public Component {
     bool paused_ = false;
     int plays_ = 0;
     float elapsed_ = 0;
+};
+
+// Where sound goes: silent and recorded headless, the speakers in the window. Each world holds one
+// back end; the Audio functions below and every AudioSource reach the current world's.
+class AudioService {
+  public:
+    virtual ~AudioService() = default;
+
+    virtual float volume() const = 0;
+    virtual void setVolume(float volume) = 0;
+    virtual bool paused() const = 0;
+    virtual void setPaused(bool paused) = 0;
+
+    // A source starts its clip from the beginning (also over one already playing).
+    virtual void play(const AudioSource& source) = 0;
+    // A source that was playing or held goes silent (stopped, ended, switched off or destroyed).
+    // The calls keep no reference: a back end that keeps a voice per source watches its life().
+    virtual void stop(const AudioSource& source) = 0;
+    // A playing source is held where it is (true) or goes on from there (false).
+    virtual void hold(const AudioSource& source, bool held) = 0;
+    // A clip played once over whatever the source plays.
+    virtual void playOneShot(const AudioSource& source, const std::string& clip) = 0;
 };
 
 // The listener: every source's loudness is scaled by the volume, and the pause holds them all.

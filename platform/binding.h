@@ -5,7 +5,6 @@
 // the method "SetActive" (boolean) shows or hides the target object itself.
 #include <string>
 
-#include "platform/codecs.h"
 #include "platform/object.h"
 
 namespace rescue {
@@ -27,19 +26,11 @@ struct Binding {
 std::string bindingProblem(const GameObject& target, const std::string& component,
                            const std::string& method, const Arg& arg);
 
-namespace detail {
-void decodeBinding(const Json& j, Binding& out, DecodeContext& cx);
-Json encodeBinding(const Binding& b, const EncodeContext& cx);
-}  // namespace detail
-
 template <>
-struct Codec<Binding> {
-    static std::string name() { return "binding"; }
-    static void decode(const Json& j, Binding& out, DecodeContext& cx) {
-        detail::decodeBinding(j, out, cx);
-    }
-    static Json encode(const Binding& b, const EncodeContext& cx) {
-        return detail::encodeBinding(b, cx);
+struct ValueTraits<Binding> {
+    static ValueType make() {
+        return detail::basicValueType<Binding>(ValueType::Kind::Binding,
+                                               [] { return std::string("binding"); });
     }
 };
 

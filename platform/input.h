@@ -4,6 +4,38 @@
 
 #include "platform/math.h"
 
+namespace rescue {
+
+// Where input comes from: the headless runtime's scripted state, or the window's devices. Each
+// world holds one back end; the Input functions below read the current world's. Scenarios and
+// the window feed it through the set and add calls.
+class InputService {
+  public:
+    virtual ~InputService() = default;
+
+    // 0 for an axis nothing has fed.
+    virtual float axis(std::string_view name) const = 0;
+    virtual void setAxis(std::string_view name, float value) = 0;
+
+    // Held, went down this frame, went up this frame. Every key the back end knows, the Back key
+    // included: Input:: hides it where the device has none.
+    virtual bool key(std::string_view name) const = 0;
+    virtual bool keyDown(std::string_view name) const = 0;
+    virtual bool keyUp(std::string_view name) const = 0;
+    // The key went down (true) or up (false) in the current frame.
+    virtual void setKey(std::string_view name, bool down) = 0;
+
+    virtual vec2 pointerPosition() const = 0;
+    virtual void setPointerPosition(vec2 position) = 0;
+    // The wheel's movement in the current frame; fed by addScroll.
+    virtual float scrollDelta() const = 0;
+    virtual void addScroll(float delta) = 0;
+
+    virtual bool hasBackKey() const = 0;
+};
+
+}  // namespace rescue
+
 namespace rescue::Input {
 
 // Value of a named axis ("Horizontal", "Vertical", "HeliHorizontal", "Turn", "Mouse X", ...);

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/math.h"
@@ -171,13 +172,20 @@ class GameObject {
     template <class T>
     static const TypeInfo& typeInfoOf();
     static bool isLiveComponent(const Component& c);
-    // Calls f on this object and everything below it, depth first, until f returns true.
+    // Calls f on this object and everything below it, depth first, until f returns true. An
+    // explicit stack: deep trees cannot overflow.
     template <class F>
     bool visitDepthFirst(bool includeInactive, F& f) const {
-        if (!includeInactive && !activeInHierarchy_) return false;
-        if (f(*this)) return true;
-        for (Transform* child : transform_.children_)
-            if (child->object_->visitDepthFirst(includeInactive, f)) return true;
+        std::vector<const GameObject*> stack{this};
+        while (!stack.empty()) {
+            const GameObject* o = stack.back();
+            stack.pop_back();
+            if (!includeInactive && !o->activeInHierarchy_) continue;
+            if (f(*o)) return true;
+            const auto& children = o->transform_.children_;
+            for (auto it = children.rbegin(); it != children.rend(); ++it)
+                stack.push_back((*it)->object_);
+        }
         return false;
     }
 
@@ -189,18 +197,11 @@ class GameObject {
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;
     bool kept_ = false;
+    bool destroying_ = false;  // its destroy hooks are running; a second destroy does nothing
     unsigned long long serial_ = 0;
     std::size_t storageIndex_ = 0;
     Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;
-};
-
-// Lifecycle hooks, in the order the runtime calls them. A hook is called only while the component
-// is enabled and its object active in the hierarchy (awake aside).
-enum Hook : unsigned {
-    kHookUpdate = 1u << 0,
-    kHookFixedUpdate = 1u << 1,
-    kHookLateUpdate = 1u << 2,
 };
 
 // Something attached to an object: an engine component or a game behaviour.
@@ -254,7 +255,19 @@ class Component {
     virtual void onTriggerExit(Collider&) {}
     virtual void onCollisionEnter(const Collision&) {}
 
+    // The first live T on this component's own object. The first time it is missing, logs the
+    // error "TYPE on 'OBJECT' PROBLEM" (say "needs a RigidBody to drive"); later misses are
+    // silent.
+    template <class T>
+    T* sibling(std::string_view problem) const {
+        T* found = object_->getComponent<T>();
+        if (!found) reportMissingSibling(typeid(T), problem);
+        return found;
+    }
+
   private:
+    void reportMissingSibling(const std::type_info& type, std::string_view problem) const;
+
     friend class World;
     friend class GameObject;
     GameObject* object_ = nullptr;
@@ -266,6 +279,7 @@ class Component {
     bool startQueued_ = false;
     bool started_ = false;
     bool removed_ = false;  // destroyed alone; dropped at the end of the frame
+    mutable std::vector<const std::type_info*> missingSiblings_;  // already reported
 };
 
 inline const std::shared_ptr<Life>& Transform::life() const { return object_->life(); }

@@ -105,6 +105,7 @@ class RigidBody : public Component {
     // Velocity and forces held until the body enters the simulation.
     vec3 pendingVelocity_{0}, pendingAngularVelocity_{0};
     vec3 pendingForce_{0}, pendingTorque_{0}, pendingTorqueImpulse_{0};
+    vec3 pendingAngularAcceleration_{0};
     BodyEntry* entry_ = nullptr;  // set while the body is in the simulation
 };
 
@@ -145,6 +146,8 @@ class BoxCollider : public Collider {
     vec3 localCenter() const override { return center; }
 
     static void reflect(TypeBuilder<BoxCollider>& t);
+    // Sizes above 0 and centres within any level's size.
+    static void check(const BoxCollider& self, SceneCheckReport& report);
 };
 
 class SphereCollider : public Collider {
@@ -156,6 +159,8 @@ class SphereCollider : public Collider {
     vec3 localCenter() const override { return center; }
 
     static void reflect(TypeBuilder<SphereCollider>& t);
+    // Sizes above 0 and centres within any level's size.
+    static void check(const SphereCollider& self, SceneCheckReport& report);
 };
 
 // A capsule along a local axis: 0 = X, 1 = Y, 2 = Z. `height` is end to end, caps included.
@@ -170,6 +175,8 @@ class CapsuleCollider : public Collider {
     vec3 localCenter() const override { return center; }
 
     static void reflect(TypeBuilder<CapsuleCollider>& t);
+    // Sizes above 0 and centres within any level's size.
+    static void check(const CapsuleCollider& self, SceneCheckReport& report);
 };
 
 // A ball joint holding this object's rigid body at the joint's position to `connectedBody`, or to

@@ -64,16 +64,17 @@ class List : public std::vector<T> {
     using std::vector<T>::vector;
     using size_type = typename std::vector<T>::size_type;
 
-    T& operator[](size_type i) { return std::vector<T>::at(check(i)); }
-    const T& operator[](size_type i) const { return std::vector<T>::at(check(i)); }
+    // Indexed as count() counts, with int: a negative index is out of range too.
+    T& operator[](int i) { return std::vector<T>::operator[](check(i)); }
+    const T& operator[](int i) const { return std::vector<T>::operator[](check(i)); }
     int count() const noexcept { return static_cast<int>(this->size()); }
 
   private:
-    size_type check(size_type i) const {
-        if (i >= this->size())
-            throw OutOfRange("index " + std::to_string(static_cast<long long>(i)) +
-                             " is out of range for a list of " + std::to_string(this->size()));
-        return i;
+    size_type check(int i) const {
+        if (i < 0 || static_cast<size_type>(i) >= this->size())
+            throw OutOfRange("index " + std::to_string(i) + " is out of range for a list of " +
+                             std::to_string(this->size()));
+        return static_cast<size_type>(i);
     }
 };
 

@@ -1,16 +1,15 @@
 #pragma once
 // What a behaviour expects of the scene it sits in, checked by `rescue check` on a loaded scene
-// that never runs a frame. No hook has run, so no object is active in the hierarchy yet: checks
-// read scene fields and objects, and find others with the *InScene helpers below (findWithTag and
-// findFirst see nothing there).
+// that never runs a frame. Field options (`required()`, `range()`) are reported without code;
+// anything else goes in a static `check` beside `reflect`, picked up when the type registers:
 //
-//   static const bool checked = registerSceneCheck("GameController", [](const Component& c,
-//                                                                        SceneCheckReport& report)
-//                                                                        {
-//       auto& gc = static_cast<const GameController&>(c);
-//       if (gc.Levels.empty()) report.problem("Levels", "no level records");
-//   });
-#include <functional>
+//   static void check(const GameController& self, SceneCheckReport& report) {
+//       if (self.Levels.empty()) report.problem("Levels", "no level records");
+//   }
+//
+// No hook has run, so no object is active in the hierarchy yet: checks read scene fields and
+// objects, and find others with the *InScene helpers below (findWithTag and findFirst see nothing
+// there). An exception thrown by a check (an empty reference used) is reported as a problem.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,14 +25,6 @@ class SceneCheckReport {
     // component. Printed as "FILE: object 'ID': field 'FIELD': MESSAGE".
     virtual void problem(std::string_view field, std::string_view message) = 0;
 };
-
-using SceneCheck = std::function<void(const Component&, SceneCheckReport&)>;
-
-// Adds a check run on every component of the registered type `typeName`. An exception thrown by
-// the check (an empty reference used, say) is reported as a problem of that component.
-bool registerSceneCheck(std::string typeName, SceneCheck check);
-// The checks registered for a type, in registration order.
-const std::vector<SceneCheck>& sceneChecksFor(std::string_view typeName);
 
 // Whether the object and all its parents are marked active in the scene file.
 bool activeInScene(const GameObject& object);

@@ -22,7 +22,8 @@ bool writeText(const std::string& path, std::string_view text, std::string* erro
 // Writes a temporary file beside `path`, flushes it to disk, renames it over `path` and flushes
 // the folder: a crash leaves the old or the new file whole.
 bool writeTextAtomic(const std::string& path, std::string_view text, std::string* error = nullptr);
-bool remove(const std::string& path);
+// Removes a file; false, with `error` set, when there is one that cannot be removed.
+bool remove(const std::string& path, std::string* error = nullptr);
 bool rename(const std::string& from, const std::string& to, std::string* error = nullptr);
 // For tests, in the current world: while on, writeTextAtomic stops after the temporary file is
 // written and flushed, as a crash before the rename would, and returns false.
@@ -46,35 +47,29 @@ std::array<std::uint8_t, 32> sha256(std::string_view bytes);
 // Lower-case hex of the SHA-256 of `bytes`.
 std::string sha256Hex(std::string_view bytes);
 
-// Pretty-printed JSON of a record, members in declaration order.
+// The record serialiser. Records are structs with static reflect(Fields<T>&); their text is
+// pretty-printed JSON (4 spaces), members in declaration order. The game reads and writes record
+// texts only through these: the JSON itself stays in the runtime.
+enum class RecordRead {
+    Read,         // every member present was read
+    NotJson,      // not JSON text (or nested too deeply to read)
+    NotAnObject,  // JSON, but not an object of members
+    BadMembers,   // an object; members of the wrong type were left as they were
+};
+std::string recordText(const ValueType& type, const void* record);
+// Fills the record from the text; members missing from it keep their values. `error` gets the
+// first problem when the result is not Read.
+RecordRead readRecordText(std::string_view text, const ValueType& type, void* record,
+                          std::string* error = nullptr);
+
 template <class T>
 std::string toJsonText(const T& record) {
-    return Codec<T>::encode(record, EncodeContext{}).dump(4);
+    return recordText(valueTypeOf<T>(), &record);
 }
-
-class TextDecodeContext : public DecodeContext {
-  public:
-    void reference(const Json&, std::function<std::string(GameObject&)>) override {
-        error("references cannot be read from text");
-    }
-};
-
-// Fills `record` from JSON text; members missing from the text keep their values. Returns false
-// (leaving `error` set) when the text is not JSON or a member has the wrong type.
+// Whether the whole text was read into the record.
 template <class T>
 bool fromJsonText(std::string_view text, T& record, std::string* error = nullptr) {
-    Json j = Json::parse(text, nullptr, false);
-    if (j.is_discarded()) {
-        if (error) *error = "not valid JSON";
-        return false;
-    }
-    TextDecodeContext cx;
-    Codec<T>::decode(j, record, cx);
-    if (!cx.errors.empty()) {
-        if (error) *error = cx.errors.front();
-        return false;
-    }
-    return true;
+    return readRecordText(text, valueTypeOf<T>(), &record, error) == RecordRead::Read;
 }
 
 }  // namespace rescue

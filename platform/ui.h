@@ -79,6 +79,8 @@ class Slider : public UiElement {
     static void reflect(TypeBuilder<Slider>& t);
 
   private:
+    // Scene files and scenarios set the value before or after its range: read back, it is clamped.
+    void setRawValue(float v) { value_ = v; }
     float value_ = 0;
     float minValue_ = 0;
     float maxValue_ = 1;

@@ -43,7 +43,6 @@ class CarController : public Component {
     static void reflect(TypeBuilder<CarController>& t);
 
   private:
-    bool warnedNoBody_ = false;
 };
 
 // A third-person walker: moves towards the direction it is given at `moveSpeed` and turns to face
@@ -86,7 +85,6 @@ class WalkingInput : public Component {
     static void reflect(TypeBuilder<WalkingInput>& t);
 
   private:
-    bool warnedNoController_ = false;
 };
 
 }  // namespace rescue

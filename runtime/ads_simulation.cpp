@@ -74,7 +74,7 @@ std::string answerList(const std::pair<const char*, E> (&names)[N]) {
 
 const bool registered = [] {
     registerSystem([](World& world) { return std::make_unique<AdsSimulation>(world); });
-    Registry::instance().addRoot(
+    addJsonRoot(
         "ads",
         {[](const EncodeContext&) {
              Json calls = Json::array();

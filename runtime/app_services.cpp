@@ -1,4 +1,5 @@
 // App services on the current world: links, quitting, the review prompt, the platform profile.
+// The world's back end carries them out; links are checked here, before any back end sees them.
 #include <algorithm>
 #include <cctype>
 
@@ -32,14 +33,12 @@ void App::openUrl(std::string_view url) {
         Log::error("refused to open '", url, "': only http and https links are opened");
         return;
     }
-    World& world = World::current();
-    world.openedUrls.emplace_back(url);
-    if (world.linkOpener) world.linkOpener(std::string(url));
+    World::current().appServices().openUrl(std::string(url));
 }
 
-void App::quit() { World::current().quitRequested = true; }
+void App::quit() { World::current().appServices().quit(); }
 
-void App::requestReview() { ++World::current().reviewRequests; }
+void App::requestReview() { World::current().appServices().requestReview(); }
 
 std::string App::platform() { return World::current().settings().platform; }
 

@@ -8,32 +8,44 @@
 
 namespace rescue {
 
+namespace {
+AudioService& backEnd(const AudioSource& source) { return source.gameObject().world().audio(); }
+}  // namespace
+
 void AudioSource::play() {
     playing_ = true;
     paused_ = false;
     elapsed_ = 0;
     ++plays_;
+    backEnd(*this).play(*this);
 }
 
 void AudioSource::stop() {
+    const bool sounding = playing_ || paused_;
     playing_ = false;
     paused_ = false;
     elapsed_ = 0;
+    if (sounding) backEnd(*this).stop(*this);
 }
 
 void AudioSource::pause() {
     if (!playing_) return;
     playing_ = false;
     paused_ = true;
+    backEnd(*this).hold(*this, true);
 }
 
 void AudioSource::unPause() {
     if (!paused_) return;
     paused_ = false;
     playing_ = true;
+    backEnd(*this).hold(*this, false);
 }
 
-void AudioSource::playOneShot(const std::string&) { ++plays_; }
+void AudioSource::playOneShot(const std::string& oneShotClip) {
+    ++plays_;
+    backEnd(*this).playOneShot(*this, oneShotClip);
+}
 
 void AudioSource::onEnable() {
     if (playOnCreate) play();
@@ -41,8 +53,11 @@ void AudioSource::onEnable() {
 
 void AudioSource::onDisable() { stop(); }
 
+// A source played by code while switched off is never disabled: it stops here.
+void AudioSource::onDestroy() { stop(); }
+
 void AudioSource::update() {
-    if (!playing_ || Audio::paused()) return;
+    if (!playing_ || backEnd(*this).paused()) return;
     // Sound runs on real time: a frozen game (time scale 0) still hears its music.
     elapsed_ += Time::unscaledDeltaTime();
     if (clipLength <= 0 || elapsed_ < clipLength) return;
@@ -72,13 +87,13 @@ RESCUE_REGISTER(AudioSource);
 
 namespace Audio {
 
-float volume() { return World::current().audioVolume; }
+float volume() { return World::current().audio().volume(); }
 
-void setVolume(float volume) { World::current().audioVolume = std::clamp(volume, 0.0f, 1.0f); }
+void setVolume(float volume) { World::current().audio().setVolume(std::clamp(volume, 0.0f, 1.0f)); }
 
-bool paused() { return World::current().audioPaused; }
+bool paused() { return World::current().audio().paused(); }
 
-void setPaused(bool paused) { World::current().audioPaused = paused; }
+void setPaused(bool paused) { World::current().audio().setPaused(paused); }
 
 }  // namespace Audio
 

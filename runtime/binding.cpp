@@ -2,6 +2,8 @@
 
 #include <span>
 
+#include "runtime/codec.h"
+
 namespace rescue {
 
 namespace {
@@ -76,8 +78,6 @@ void Binding::invoke() const {
     else
         invokeMethod(*c, method, std::span<const Arg>(&arg, 1));
 }
-
-namespace detail {
 
 void decodeBinding(const Json& j, Binding& out, DecodeContext& cx) {
     if (!j.is_object())
@@ -167,7 +167,5 @@ Json encodeBinding(const Binding& b, const EncodeContext& cx) {
         b.arg);
     return j;
 }
-
-}  // namespace detail
 
 }  // namespace rescue

@@ -31,23 +31,23 @@ MinimapSystem& minimap() {
 
 // "minimap.follow" in scenarios: the follow target's object path, or null.
 [[maybe_unused]] const bool minimapRootRegistered = [] {
-    Registry::instance().addRoot(
-        "minimap", {[](const EncodeContext& cx) {
-                        Json j = Json::object();
-                        j["follow"] = Codec<Ref<Transform>>::encode(minimap().follow, cx);
-                        return j;
-                    },
-                    [](const Json& j, DecodeContext& cx) {
-                        if (!j.is_object()) return cx.error("expected {\"follow\": reference}");
-                        for (auto it = j.begin(); it != j.end(); ++it) {
-                            cx.push(it.key());
-                            if (it.key() == "follow")
-                                Codec<Ref<Transform>>::decode(it.value(), minimap().follow, cx);
-                            else
-                                cx.error("unknown field");
-                            cx.pop();
-                        }
-                    }});
+    addJsonRoot("minimap", {[](const EncodeContext& cx) {
+                                Json j = Json::object();
+                                j["follow"] = encode(minimap().follow, cx);
+                                return j;
+                            },
+                            [](const Json& j, DecodeContext& cx) {
+                                if (!j.is_object())
+                                    return cx.error("expected {\"follow\": reference}");
+                                for (auto it = j.begin(); it != j.end(); ++it) {
+                                    cx.push(it.key());
+                                    if (it.key() == "follow")
+                                        decode(it.value(), minimap().follow, cx);
+                                    else
+                                        cx.error("unknown field");
+                                    cx.pop();
+                                }
+                            }});
     return true;
 }();
 

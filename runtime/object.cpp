@@ -1,4 +1,6 @@
 #include <algorithm>
+#include <array>
+#include <vector>
 
 #include "platform/behaviour.h"
 #include "platform/log.h"
@@ -8,10 +10,41 @@ namespace rescue {
 
 // --- Transform ----------------------------------------------------------------------------
 
+namespace {
+glm::mat4 localMatrix(vec3 position, quat rotation, vec3 scale) {
+    return glm::translate(glm::mat4(1), position) * glm::mat4_cast(rotation) *
+           glm::scale(glm::mat4(1), scale);
+}
+
+// Calls f on each transform from the root down to `t`, without recursion: the products keep the
+// order (root first) a recursive walk would give.
+template <class F>
+void fromRoot(const Transform* t, F&& f) {
+    std::array<const Transform*, 32> near{};
+    std::vector<const Transform*> far;
+    std::size_t n = 0;
+    for (const Transform* p = t; p; p = p->parent()) {
+        if (n < near.size())
+            near[n] = p;
+        else
+            far.push_back(p);
+        ++n;
+    }
+    for (auto it = far.rbegin(); it != far.rend(); ++it) f(**it);
+    for (std::size_t i = std::min(n, near.size()); i-- > 0;) f(*near[i]);
+}
+}  // namespace
+
 glm::mat4 Transform::localToWorld() const {
-    glm::mat4 local = glm::translate(glm::mat4(1), localPosition_) *
-                      glm::mat4_cast(localRotation_) * glm::scale(glm::mat4(1), localScale_);
-    return parent_ ? parent_->localToWorld() * local : local;
+    if (!parent_) return localMatrix(localPosition_, localRotation_, localScale_);
+    glm::mat4 m(1);
+    bool first = true;
+    fromRoot(this, [&](const Transform& t) {
+        const glm::mat4 local = localMatrix(t.localPosition(), t.localRotation(), t.localScale());
+        m = first ? local : m * local;
+        first = false;
+    });
+    return m;
 }
 
 vec3 Transform::position() const {
@@ -25,7 +58,14 @@ void Transform::setPosition(vec3 world) {
 void Transform::setLocalPosition(vec3 local) { localPosition_ = local; }
 
 quat Transform::rotation() const {
-    return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+    if (!parent_) return localRotation_;
+    quat q(1, 0, 0, 0);
+    bool first = true;
+    fromRoot(this, [&](const Transform& t) {
+        q = first ? t.localRotation() : q * t.localRotation();
+        first = false;
+    });
+    return q;
 }
 
 void Transform::setRotation(quat world) {
@@ -37,7 +77,14 @@ void Transform::setLocalRotation(quat local) { localRotation_ = glm::normalize(l
 void Transform::setLocalScale(vec3 scale) { localScale_ = scale; }
 
 vec3 Transform::lossyScale() const {
-    return parent_ ? parent_->lossyScale() * localScale_ : localScale_;
+    if (!parent_) return localScale_;
+    vec3 scale(1);
+    bool first = true;
+    fromRoot(this, [&](const Transform& t) {
+        scale = first ? t.localScale() : scale * t.localScale();
+        first = false;
+    });
+    return scale;
 }
 
 void Transform::rotate(vec3 axis, float degrees, Space space) {
@@ -189,6 +236,27 @@ void Behaviour::schedule(std::string_view method, float delay) {
 
 void Behaviour::scheduleRepeating(std::string_view method, float first, float period) {
     gameObject().world().schedule(*this, method, first, period > 0 ? period : 0);
+}
+
+const std::string* Behaviour::methodName(PlainMethod method) const {
+    for (const MethodInfo& m : type().methods)
+        if (m.plain && m.plain == method) return &m.name;
+    return nullptr;
+}
+
+void Behaviour::scheduleMethod(PlainMethod method, float delay, float period) {
+    if (const std::string* name = methodName(method))
+        gameObject().world().schedule(*this, *name, delay, period);
+    else
+        Log::error(this->name(), "/", typeName(), ": schedules a method it does not register");
+}
+
+void Component::reportMissingSibling(const std::type_info& type, std::string_view problem) const {
+    if (std::find(missingSiblings_.begin(), missingSiblings_.end(), &type) !=
+        missingSiblings_.end())
+        return;
+    missingSiblings_.push_back(&type);
+    Log::error(typeName(), " on '", name(), "' ", problem);
 }
 
 void Behaviour::cancelSchedules() { gameObject().world().cancelSchedules(*this); }

@@ -1,58 +1,13 @@
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <stdexcept>
 
-#include "platform/codecs.h"
+#include "platform/object.h"
 #include "platform/reflect.h"
 
 namespace rescue {
-
-// --- decoding -----------------------------------------------------------------------------
-
-std::string DecodeContext::path() const {
-    std::string p;
-    for (const auto& s : path_) {
-        if (!p.empty() && s.front() != '[') p += '.';
-        p += s;
-    }
-    return p;
-}
-
-void DecodeContext::error(const std::string& message) { report(path(), message); }
-
-void DecodeContext::report(const std::string& path, const std::string& message) {
-    errors.push_back(path.empty() ? message : "field '" + path + "': " + message);
-}
-
-namespace detail {
-std::string jsonKind(const Json& j) {
-    switch (j.type()) {
-        case Json::value_t::null:
-            return "null";
-        case Json::value_t::boolean:
-            return "a boolean";
-        case Json::value_t::number_integer:
-        case Json::value_t::number_unsigned:
-            return "an integer";
-        case Json::value_t::number_float:
-            return "a number";
-        case Json::value_t::string:
-            return "a text";
-        case Json::value_t::array:
-            return "a list";
-        case Json::value_t::object:
-            return "an object";
-        default:
-            return "an unknown value";
-    }
-}
-
-bool integralNumber(const Json& j) {
-    if (j.is_number_integer()) return true;
-    if (!j.is_number_float()) return false;
-    const double d = j.get<double>();
-    return std::floor(d) == d;
-}
-}  // namespace detail
 
 // --- enumerations -------------------------------------------------------------------------
 
@@ -82,6 +37,21 @@ const EnumInfo* findEnum(std::type_index type) {
 
 void addEnum(std::type_index type, EnumInfo info) { enums()[type] = std::move(info); }
 
+namespace detail {
+std::string componentTypeName(const std::type_info& type) {
+    const TypeInfo* t = Registry::instance().find(std::type_index(type));
+    return t ? t->name : "";
+}
+Transform* transformOf(GameObject* object) { return &object->transform(); }
+GameObject* objectOf(Transform* transform) { return &transform->gameObject(); }
+GameObject* objectOf(Component* component) { return &component->gameObject(); }
+Component* firstComponent(GameObject* object, bool (*fits)(const Component&)) {
+    for (auto& c : object->components())
+        if (c->life()->alive && fits(*c)) return c.get();
+    return nullptr;
+}
+}  // namespace detail
+
 // --- types --------------------------------------------------------------------------------
 
 const FieldInfo* TypeInfo::findField(std::string_view name) const {
@@ -101,8 +71,10 @@ Registry& Registry::instance() {
 }
 
 void Registry::add(std::unique_ptr<TypeInfo> type) {
-    if (byName_.count(type->name))
-        throw std::logic_error("component type '" + type->name + "' registered twice");
+    if (byName_.count(type->name)) {
+        duplicates_.push_back("component type '" + type->name + "'");
+        return;
+    }
     for (std::size_t i = 0; i < type->methods.size(); ++i)
         type->methodIndex[type->methods[i].name] = i;
     byName_[type->name] = type.get();
@@ -118,6 +90,47 @@ const TypeInfo* Registry::find(std::string_view name) const {
 const TypeInfo* Registry::find(std::type_index type) const {
     auto it = byType_.find(type);
     return it == byType_.end() ? nullptr : it->second;
+}
+
+void Registry::addRoot(std::string name, Root root) {
+    if (roots_.count(name)) duplicates_.push_back("scenario root '" + name + "'");
+    roots_[std::move(name)] = std::move(root);
+}
+
+bool Registry::addStaticHost(std::string name) {
+    if (std::find(staticHosts_.begin(), staticHosts_.end(), name) != staticHosts_.end())
+        duplicates_.push_back("static host '" + name + "'");
+    staticHosts_.push_back(std::move(name));
+    return true;
+}
+
+std::vector<std::string> Registry::problems() const {
+    std::vector<std::string> lines;
+    for (const std::string& d : duplicates_) lines.push_back(d + " is registered twice");
+    for (const auto& [name, root] : roots_)
+        if (find(name)) lines.push_back("scenario root '" + name + "' has the name of a type");
+    for (const std::string& host : staticHosts_)
+        if (find(host) || findRoot(host))
+            lines.push_back("static host '" + host + "' is already a type or a root");
+    for (const StaticMethod& s : statics_) {
+        const auto dot = s.name.find('.');
+        const std::string host = s.name.substr(0, dot);
+        const bool known =
+            find(host) || findRoot(host) ||
+            std::find(staticHosts_.begin(), staticHosts_.end(), host) != staticHosts_.end();
+        if (dot == std::string::npos || !known)
+            lines.push_back("static operation '" + s.name +
+                            "' names no registered type, root or host");
+    }
+    return lines;
+}
+
+void Registry::validateOrExit() const {
+    const std::vector<std::string> lines = problems();
+    if (lines.empty()) return;
+    for (const std::string& line : lines) std::fprintf(stderr, "registration: %s\n", line.c_str());
+    std::fprintf(stderr, "registration: %zu problem(s); stopping\n", lines.size());
+    std::exit(70);
 }
 
 const Registry::Root* Registry::findRoot(std::string_view name) const {

@@ -7,10 +7,17 @@
 
 namespace rescue {
 
+class Component;
+class SceneCheckReport;
+
 // The problems of one scene or template file: JSON syntax (with its line), unknown component
 // types, fields, ids and bound methods, values of the wrong type, and the expectations that the
-// behaviours in it registered with registerSceneCheck.
+// behaviours in it declare (field options and their static `check`).
 std::vector<std::string> checkSceneFile(const std::string& file);
+
+// What one component's type declares of its scene: its field options (required, range), then its
+// check. A check that throws is reported as a problem.
+void checkComponent(const Component& component, SceneCheckReport& report);
 
 // Checks every file (content/scenes/*.json and content/templates/*.json when `files` is empty),
 // prints each problem and then "N files checked, M problems". Returns 1 when anything was found.

@@ -82,6 +82,113 @@ struct Place {
     }
 };
 
+// Objects nest at most this deep in one load, counting every template instance as a level:
+// deeper is an error, so neither the count below nor the builder can run out of stack.
+constexpr std::size_t kMaxNesting = 1000;
+
+// What an entry would make, templates expanded, before any object exists.
+class Expansion {
+  public:
+    Expansion(World& w, std::size_t limit) : world_(w), cap_(limit + 1) {}
+
+    struct Size {
+        std::size_t objects = 0;
+        std::size_t height = 0;  // levels of nesting below the entry, itself included
+    };
+
+    // The objects of a list of entries or of one entry of a file whose ids `scope` holds.
+    Size top(const Json& entries, const Scope& scope) {
+        if (!entries.is_array()) return entry(entries, scope, 1);
+        Size total;
+        for (const Json& e : entries) {
+            const Size s = entry(e, scope, 1);
+            total.objects = std::min(cap_, total.objects + s.objects);
+            total.height = std::max(total.height, s.height);
+            if (total.objects >= cap_ || tooDeep) break;
+        }
+        return total;
+    }
+
+    Size templateFile(const std::string& name, const std::string& file, std::size_t depth) {
+        if (auto it = templates_.find(name); it != templates_.end()) return it->second;
+        if (!openTemplates_.insert(name).second) return {};  // a cycle: the builder reports it
+        Size size;
+        std::string error;
+        if (const Json* t = world_.templateJson(name, error)) {
+            scopes_.emplace_back();
+            Scope& scope = scopes_.back();
+            scope.file = file;
+            scope.source = t;
+            size = entry(*t, scope, depth);
+        }
+        openTemplates_.erase(name);
+        templates_.emplace(name, size);
+        return size;
+    }
+
+    bool tooDeep = false;
+
+  private:
+    Size entry(const Json& e, const Scope& scope, std::size_t depth) {
+        if (depth > kMaxNesting) {
+            tooDeep = true;
+            return {};
+        }
+        if (!e.is_object() || tooDeep) return {};
+        if (auto it = entries_.find(&e); it != entries_.end()) {
+            if (depth + it->second.height - 1 > kMaxNesting) tooDeep = true;
+            return it->second;
+        }
+        if (!open_.insert(&e).second) return {};  // a copy of itself: the builder reports it
+        Size size;
+        if (auto t = e.find("template"); t != e.end()) {
+            if (t->is_string()) {
+                const std::string name = t->get<std::string>();
+                size = templateFile(
+                    name, world_.settings().contentDir + "/templates/" + name + ".json", depth + 1);
+            } else if (t->is_object() && t->contains("ref") && (*t)["ref"].is_string()) {
+                if (const Json* source = scope.findEntry((*t)["ref"].get<std::string>()))
+                    size = entry(*source, scope, depth + 1);
+            }
+            ++size.height;
+        } else {
+            size.objects = 1;
+            std::size_t below = 0;
+            if (auto c = e.find("children"); c != e.end() && c->is_array()) {
+                for (const Json& child : *c) {
+                    const Size s = entry(child, scope, depth + 1);
+                    size.objects = std::min(cap_, size.objects + s.objects);
+                    below = std::max(below, s.height);
+                    if (size.objects >= cap_ || tooDeep) break;
+                }
+            }
+            size.height = below + 1;
+        }
+        open_.erase(&e);
+        entries_.emplace(&e, size);
+        return size;
+    }
+
+    World& world_;
+    std::size_t cap_;
+    std::unordered_map<const Json*, Size> entries_;
+    std::unordered_set<const Json*> open_;
+    std::unordered_map<std::string, Size> templates_;
+    std::unordered_set<std::string> openTemplates_;
+    std::deque<Scope> scopes_;
+};
+
+// Why a load that would make `size` must not go ahead, or "" when it may.
+std::string refusal(const Expansion& e, const Expansion::Size& size, std::size_t limit) {
+    if (e.tooDeep)
+        return "objects nest deeper than " + std::to_string(kMaxNesting) +
+               " levels (template instances included)";
+    if (size.objects > limit)
+        return "makes more than " + std::to_string(limit) +
+               " objects (templates expanded); the limit is the setting maxObjectsPerLoad";
+    return "";
+}
+
 struct Pending {
     std::string id;     // the "ref" text
     std::string error;  // why the reference cannot be read, when it cannot
@@ -108,13 +215,26 @@ Snapshot snapshot(const GameObject& o, const EncodeContext& ec) {
     for (auto& c : o.components()) {
         if (!c->life()->alive) continue;
         Snapshot::Part part{&c->type(), c->enabled(), {}};
-        for (auto& f : c->type().fields) part.fields.emplace_back(&f, f.encode(*c, ec));
+        for (auto& f : c->type().fields) part.fields.emplace_back(&f, encodeField(f, *c, ec));
         s.parts.push_back(std::move(part));
     }
     for (Transform* child : o.transform().children())
         if (!child->gameObject().destroyed())
             s.children.push_back(snapshot(child->gameObject(), ec));
     return s;
+}
+
+// Levels of the live tree below `o`, itself included, without recursion.
+std::size_t treeHeight(const GameObject& o) {
+    std::size_t height = 0;
+    std::vector<std::pair<const Transform*, std::size_t>> stack{{&o.transform(), 1}};
+    while (!stack.empty()) {
+        auto [t, level] = stack.back();
+        stack.pop_back();
+        height = std::max(height, level);
+        for (const Transform* child : t->children()) stack.emplace_back(child, level + 1);
+    }
+    return height;
 }
 
 // Holds hooks back while objects are built and restores the hold the caller had.
@@ -185,7 +305,7 @@ class Builder {
         if (!e.is_object()) {
             Place where{&scope, parent ? &parent->gameObject() : nullptr, ""};
             problem(where, (parent ? "children[" : "objects[") + std::to_string(index) +
-                               "]: expected an object entry, got " + detail::jsonKind(e));
+                               "]: expected an object entry, got " + jsonKind(e));
             return nullptr;
         }
         if (std::find(building_.begin(), building_.end(), &e) != building_.end()) {
@@ -204,8 +324,7 @@ class Builder {
     GameObject* templateRoot(const std::string& name, const Json& t, Transform* parent) {
         Scope& ts = newScope(templateFile(name), nullptr, &t);
         if (!t.is_object()) {
-            problem({&ts, nullptr, ""},
-                    "a template is one object entry, got " + detail::jsonKind(t));
+            problem({&ts, nullptr, ""}, "a template is one object entry, got " + jsonKind(t));
             return nullptr;
         }
         templates_.push_back(name);
@@ -273,7 +392,7 @@ class Builder {
             name && name->is_string() ? name->get<std::string>() : "GameObject", parent);
         const Place saved = std::exchange(at, Place{&scope, &o, idOf(e)});
         if (name && !name->is_string())
-            fieldProblem("name", "expected a text, got " + detail::jsonKind(*name));
+            fieldProblem("name", "expected a text, got " + jsonKind(*name));
         for (auto it = e.begin(); it != e.end(); ++it) {
             const std::string& key = it.key();
             if (key != "name" && key != "components" && key != "children" &&
@@ -283,8 +402,7 @@ class Builder {
         if (list) components(*list, o);
         at = saved;
         if (children && !children->is_array()) {
-            problem({&scope, &o, idOf(e)},
-                    "children: expected a list, got " + detail::jsonKind(*children));
+            problem({&scope, &o, idOf(e)}, "children: expected a list, got " + jsonKind(*children));
         } else if (children) {
             for (std::size_t i = 0; i < children->size(); ++i)
                 entry((*children)[i], &o.transform(), scope, i);
@@ -320,8 +438,8 @@ class Builder {
             // The copy has ids of its own: references inside it point into the copy.
             root = entry(*source, parent, newScope(scope.file, &scope, nullptr), 0);
         } else {
-            problem(here, "template: expected a template name or {\"ref\": id}, got " +
-                              detail::jsonKind(t));
+            problem(here,
+                    "template: expected a template name or {\"ref\": id}, got " + jsonKind(t));
             return nullptr;
         }
         if (!root) return nullptr;
@@ -334,7 +452,7 @@ class Builder {
                 if (it->is_string())
                     root->setName(it->get<std::string>());
                 else
-                    fieldProblem("name", "expected a text, got " + detail::jsonKind(*it));
+                    fieldProblem("name", "expected a text, got " + jsonKind(*it));
             } else if (!property(key, it.value(), *root, scope)) {
                 problem(at, "key '" + key + "' is not allowed on a template instance");
             }
@@ -353,7 +471,7 @@ class Builder {
     bool property(const std::string& key, const Json& v, GameObject& o, Scope& scope) {
         if (key == "id") {
             if (!v.is_string() || v.get_ref<const std::string&>().empty()) {
-                fieldProblem("id", "expected a non-empty text, got " + detail::jsonKind(v));
+                fieldProblem("id", "expected a non-empty text, got " + jsonKind(v));
             } else if (!scope.ids.emplace(v.get<std::string>(), &o).second) {
                 problem(at, "duplicate id '" + v.get<std::string>() + "'");
             }
@@ -361,10 +479,10 @@ class Builder {
             if (v.is_string())
                 o.setTag(v.get<std::string>());
             else
-                fieldProblem("tag", "expected a text, got " + detail::jsonKind(v));
+                fieldProblem("tag", "expected a text, got " + jsonKind(v));
         } else if (key == "layer") {
-            if (!detail::integralNumber(v))
-                fieldProblem("layer", "expected an integer, got " + detail::jsonKind(v));
+            if (!integralNumber(v))
+                fieldProblem("layer", "expected an integer, got " + jsonKind(v));
             else if (v.get<double>() < 0 || v.get<double>() > 31)
                 fieldProblem("layer", "must be 0 to 31");
             else
@@ -373,7 +491,7 @@ class Builder {
             if (v.is_boolean())
                 o.setActive(v.get<bool>());
             else
-                fieldProblem("active", "expected a boolean, got " + detail::jsonKind(v));
+                fieldProblem("active", "expected a boolean, got " + jsonKind(v));
         } else if (key == "position" || key == "euler" || key == "scale") {
             vec3 p;
             if (!vector(key, v, p)) return true;
@@ -385,7 +503,7 @@ class Builder {
                 o.transform().setLocalScale(p);
         } else if (key == "keep") {
             if (!v.is_boolean())
-                fieldProblem("keep", "expected a boolean, got " + detail::jsonKind(v));
+                fieldProblem("keep", "expected a boolean, got " + jsonKind(v));
             else if (v.get<bool>() && o.transform().parent())
                 fieldProblem("keep", "only a root object is kept across loads");
             else if (v.get<bool>())
@@ -399,29 +517,28 @@ class Builder {
     bool vector(const std::string& key, const Json& v, vec3& out) {
         const std::size_t before = cx.errors.size();
         cx.push(key);
-        Codec<vec3>::decode(v, out, cx);
+        decode(v, out, cx);
         cx.pop();
         return cx.errors.size() == before;
     }
 
     void components(const Json& list, GameObject& o) {
         if (!list.is_array())
-            return fieldProblem("components", "expected a list, got " + detail::jsonKind(list));
+            return fieldProblem("components", "expected a list, got " + jsonKind(list));
         for (std::size_t i = 0; i < list.size(); ++i) {
             const Json& c = list[i];
             const std::string where = "components[" + std::to_string(i) + "]";
             if (!c.is_object()) {
-                fieldProblem(where,
-                             "expected a component {\"type\", \"enabled\", \"fields\"}, got " +
-                                 detail::jsonKind(c));
+                fieldProblem(
+                    where,
+                    "expected a component {\"type\", \"enabled\", \"fields\"}, got " + jsonKind(c));
                 continue;
             }
             auto typeName = c.find("type");
             if (typeName == c.end() || !typeName->is_string()) {
-                fieldProblem(where + ".type",
-                             typeName == c.end()
-                                 ? "missing"
-                                 : "expected a text, got " + detail::jsonKind(*typeName));
+                fieldProblem(where + ".type", typeName == c.end()
+                                                  ? "missing"
+                                                  : "expected a text, got " + jsonKind(*typeName));
                 continue;
             }
             const TypeInfo* type = Registry::instance().find(typeName->get<std::string>());
@@ -439,13 +556,12 @@ class Builder {
                     added->setEnabled(enabled->get<bool>());
                 else
                     fieldProblem(where + ".enabled",
-                                 "expected a boolean, got " + detail::jsonKind(*enabled));
+                                 "expected a boolean, got " + jsonKind(*enabled));
             }
             auto fields = c.find("fields");
             if (fields == c.end()) continue;
             if (!fields->is_object()) {
-                fieldProblem(where + ".fields",
-                             "expected an object, got " + detail::jsonKind(*fields));
+                fieldProblem(where + ".fields", "expected an object, got " + jsonKind(*fields));
                 continue;
             }
             for (auto it = fields->begin(); it != fields->end(); ++it) {
@@ -473,7 +589,7 @@ class Builder {
     void decodeField(Component& c, const FieldInfo& f, const Json& value) {
         cx.push(f.name);
         try {
-            f.decode(c, value, cx);
+            rescue::decodeField(f, c, value, cx);
         } catch (const std::exception& ex) {
             cx.error(ex.what());
         }
@@ -506,9 +622,9 @@ void BuildContext::reference(const Json& value, std::function<std::string(GameOb
     Pending p{{}, {}, std::move(assign), builder_.at, path()};
     const auto ref = value.is_object() ? value.find("ref") : value.end();
     if (ref == value.end())
-        p.error = "expected a reference {\"ref\": id}, got " + detail::jsonKind(value);
+        p.error = "expected a reference {\"ref\": id}, got " + jsonKind(value);
     else if (!ref->is_string())
-        p.error = "expected an id text in \"ref\", got " + detail::jsonKind(*ref);
+        p.error = "expected an id text in \"ref\", got " + jsonKind(*ref);
     else
         p.id = ref->get<std::string>();
     builder_.pending.push_back(std::move(p));
@@ -534,6 +650,9 @@ GameObject& copyObject(const GameObject& original, Transform* parent, const vec3
     if (original.destroyed())
         throw MissingReference("cannot copy the destroyed object '" + original.name() + "'");
     World& world = original.world();
+    if (treeHeight(original) > kMaxNesting)
+        throw OutOfRange("cannot copy '" + original.name() + "': objects nest deeper than " +
+                         std::to_string(kMaxNesting) + " levels");
     const Snapshot s = snapshot(original, EncodeContext(EncodeContext::Mode::Serial));
     Builder b(world);
     b.serialRefs = true;
@@ -560,6 +679,15 @@ BuildResult buildObjects(World& world, const Json& objects, const std::string& f
     BuildResult result;
     Builder b(world);
     Scope& top = b.newScope(file, nullptr, &objects);
+    {
+        const std::size_t limit = world.settings().maxObjectsPerLoad;
+        Expansion expansion(world, limit);
+        const std::string why = refusal(expansion, expansion.top(objects, top), limit);
+        if (!why.empty()) {
+            result.errors.push_back(file + ": " + why);
+            return result;
+        }
+    }
     bool release = false;
     {
         LifecycleHold hold(world);
@@ -573,7 +701,7 @@ BuildResult buildObjects(World& world, const Json& objects, const std::string& f
                 if (GameObject* o = b.entry(objects, parent, top, 0)) result.roots.push_back(o);
             } else {
                 b.problem({&top, nullptr, ""},
-                          "expected a list of objects, got " + detail::jsonKind(objects));
+                          "expected a list of objects, got " + jsonKind(objects));
             }
             b.resolve();
         } catch (const std::exception& ex) {
@@ -599,6 +727,15 @@ GameObject* instantiate(std::string_view templateName, Transform* parent) {
         return nullptr;
     }
     Builder b(world);
+    {
+        const std::size_t limit = world.settings().maxObjectsPerLoad;
+        Expansion expansion(world, limit);
+        const auto size = expansion.templateFile(name, b.templateFile(name), 1);
+        if (const std::string why = refusal(expansion, size, limit); !why.empty()) {
+            world.log(LogLevel::Error, b.templateFile(name) + ": " + why);
+            return nullptr;
+        }
+    }
     GameObject* root = nullptr;
     bool release = false;
     {

@@ -152,46 +152,23 @@ float perlinNoise(float x, float y) {
 // --- input --------------------------------------------------------------------------------
 
 namespace Input {
-float axis(std::string_view name) {
-    auto& axes = World::current().axes;
-    auto it = axes.find(name);
-    return it == axes.end() ? 0.0f : it->second;
-}
-void setAxis(std::string_view name, float value) {
-    auto& axes = World::current().axes;
-    if (auto it = axes.find(name); it != axes.end())
-        it->second = value;
-    else
-        axes.emplace(std::string(name), value);
-}
 namespace {
-const KeyState* keyState(std::string_view name) {
-    // Only the android profile has a device Back key.
-    if (name == "Back" && !hasBackKey()) return nullptr;
-    auto& keys = World::current().keys;
-    auto it = keys.find(name);
-    return it == keys.end() ? nullptr : &it->second;
-}
+InputService& backEnd() { return World::current().input(); }
+// Only the android profile has a device Back key.
+bool hidden(std::string_view name) { return name == "Back" && !backEnd().hasBackKey(); }
 std::string mouseKey(int button) { return "Mouse" + std::to_string(button); }
 }  // namespace
-bool key(std::string_view name) {
-    const KeyState* k = keyState(name);
-    return k && k->held;
-}
-bool keyDown(std::string_view name) {
-    const KeyState* k = keyState(name);
-    return k && k->downFrame == World::current().frameCount();
-}
-bool keyUp(std::string_view name) {
-    const KeyState* k = keyState(name);
-    return k && k->upFrame == World::current().frameCount();
-}
+float axis(std::string_view name) { return backEnd().axis(name); }
+void setAxis(std::string_view name, float value) { backEnd().setAxis(name, value); }
+bool key(std::string_view name) { return !hidden(name) && backEnd().key(name); }
+bool keyDown(std::string_view name) { return !hidden(name) && backEnd().keyDown(name); }
+bool keyUp(std::string_view name) { return !hidden(name) && backEnd().keyUp(name); }
 bool mouseButton(int button) { return key(mouseKey(button)); }
 bool mouseButtonDown(int button) { return keyDown(mouseKey(button)); }
 bool mouseButtonUp(int button) { return keyUp(mouseKey(button)); }
-vec2 pointerPosition() { return World::current().pointer; }
-float scrollDelta() { return World::current().scroll; }
-bool hasBackKey() { return World::current().settings().platform == "android"; }
+vec2 pointerPosition() { return backEnd().pointerPosition(); }
+float scrollDelta() { return backEnd().scrollDelta(); }
+bool hasBackKey() { return backEnd().hasBackKey(); }
 }  // namespace Input
 
 // --- objects and scenes -------------------------------------------------------------------

@@ -84,7 +84,7 @@ float Slider::normalizedValue() const {
 
 void Slider::reflect(TypeBuilder<Slider>& t) {
     reflectRect(t);
-    t.field("value", &Slider::value_)
+    t.property("value", &Slider::value, &Slider::setRawValue)
         .field("minValue", &Slider::minValue_)
         .field("maxValue", &Slider::maxValue_);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The runtime's world: owns every object, runs the frame loop, the scheduler and the routines,
-// and holds the state behind the platform's free functions (time, input, log, app services).
+// and holds the state behind the platform's free functions (time, log) and the back ends of
+// input, app services and audio.
 #include <functional>
 #include <map>
 #include <memory>
@@ -14,8 +15,13 @@
 #include "platform/log.h"
 #include "platform/object.h"
 #include "platform/scene.h"
+#include "runtime/codec.h"
 
 namespace rescue {
+
+class InputService;
+class AppService;
+class AudioService;
 
 // A part of the runtime that takes part in the frame (physics, navigation, audio...). Systems are
 // created with every world from factories registered at start-up.
@@ -47,12 +53,8 @@ struct WorldSettings {
     std::string platform = "android";
     std::string contentDir = "content";
     std::string dataDir;  // empty: "data" under the current folder
-};
-
-struct KeyState {
-    bool held = false;
-    long long downFrame = -1;
-    long long upFrame = -1;
+    // Objects one scene load or template instance may make, templates expanded; more is an error.
+    std::size_t maxObjectsPerLoad = 1'000'000;
 };
 
 class World {
@@ -67,6 +69,7 @@ class World {
     static World* currentOrNull();
 
     WorldSettings& settings() { return settings_; }
+    const WorldSettings& settings() const { return settings_; }
     // Unique among the worlds of this process: state kept "for the whole run" is kept per world.
     unsigned long long id() const { return id_; }
 
@@ -137,19 +140,15 @@ class World {
     std::function<void(const LogLine&)> logSink;  // prints lines as they are written
     std::mt19937& random() { return random_; }
 
-    std::map<std::string, float, std::less<>> axes;
-    std::map<std::string, KeyState, std::less<>> keys;
-    vec2 pointer{0};
-    float scroll = 0;
-    void setKey(std::string_view name, bool down);
-
-    std::vector<std::string> openedUrls;
-    // Opens a checked http(s) link on the desktop (the window installs it); none headless.
-    std::function<void(const std::string&)> linkOpener;
-    int reviewRequests = 0;
-    bool quitRequested = false;
-    float audioVolume = 1;
-    bool audioPaused = false;
+    // Back ends of the platform's input, app services and audio: the headless ones
+    // (runtime/headless_services.h) until another is installed; installing nullptr puts the
+    // headless one back. The window installs its own before the first frame.
+    InputService& input() const { return *input_; }
+    void setInput(std::unique_ptr<InputService> input);
+    AppService& appServices() const { return *app_; }
+    void setAppServices(std::unique_ptr<AppService> app);
+    AudioService& audio() const { return *audio_; }
+    void setAudio(std::unique_ptr<AudioService> audio);
 
     // --- scenes ---
     // Inline scenes that replace content files of the same name.
@@ -166,6 +165,8 @@ class World {
     // The scene's JSON (inline or content/scenes/NAME.json), or nullptr with `error` set.
     const Json* sceneJson(std::string_view name, std::string& error);
     const Json* templateJson(std::string_view name, std::string& error);
+    // The scene's file for messages: its content path, or "scene NAME" when inline.
+    std::string sceneFileName(std::string_view name) const;
 
     template <class S>
     S* system() const {
@@ -181,7 +182,8 @@ class World {
     void awakeAndEnable(Component& c);
     void disableComponent(Component& c);
     void refreshActive(GameObject& o, bool parentActive);
-    void destroyTree(GameObject& o);
+    // Destroys the trees below `tops`; roots among them leave the root list when `detachTops`.
+    void destroyTrees(const std::vector<GameObject*>& tops, bool detachTops);
     void runStarts();
     void runSchedules();
     void runRoutines();
@@ -257,6 +259,9 @@ class World {
 
     std::vector<LogLine> logLines_;
     std::mt19937 random_;
+    std::unique_ptr<InputService> input_;
+    std::unique_ptr<AppService> app_;
+    std::unique_ptr<AudioService> audio_;
 
     std::string activeScene_;
     std::string pendingLoad_;

@@ -2,7 +2,6 @@
 
 #include "platform/app.h"
 #include "platform/audio.h"
-#include "platform/codecs.h"
 #include "platform/input.h"
 #include "platform/log.h"
 #include "platform/scene_check.h"
@@ -28,7 +27,7 @@ void GameController::start() {
     if (!level().Objectives.empty()) ActivateFinishPoint();
     if (isTimerEnabled) {
         GameTimer();
-        scheduleRepeating("GameTimer", 1, 1);
+        scheduleRepeating(&GameController::GameTimer, 1, 1);
     }
 }
 
@@ -61,7 +60,7 @@ void GameController::InitializeLevel() {
         Log::error("No Objectives have been defined in the inspector !");
     } else {
         for (int i = 0; i < data.Objectives.count(); ++i) {
-            const Objectives_Info& objective = data.Objectives[static_cast<std::size_t>(i)];
+            const Objectives_Info& objective = data.Objectives[i];
             if (objective.FinishPoint) objective.FinishPoint->setActive(false);
             if (objective.Instruction.empty())
                 Log::warning("Please write insctruction for Level->",
@@ -89,8 +88,7 @@ void GameController::SpawnPlayers() {
     } else {
         // A level started from a selection screen places the chosen vehicle instead.
         const int chosen = GameManager::Instance().SessionStatus == 1 ? currentPlayer - 1 : primary;
-        SetPlayerPosition(Players[static_cast<std::size_t>(chosen)].PlayerObject,
-                          data.PrimaryPlayer.SpawnPoint);
+        SetPlayerPosition(Players[chosen].PlayerObject, data.PrimaryPlayer.SpawnPoint);
         SwitchPlayer(chosen, true);
     }
     if (!data.EnableSecondarySpawns) return;
@@ -105,8 +103,7 @@ void GameController::SpawnPlayers() {
         else if (index < 0 || index >= Players.count())
             Log::error("Player at Index->", index, " has not been assigned in the inspector !");
         else
-            SetPlayerPosition(Players[static_cast<std::size_t>(index)].PlayerObject,
-                              secondary.SpawnPoint);
+            SetPlayerPosition(Players[index].PlayerObject, secondary.SpawnPoint);
     }
 }
 
@@ -122,8 +119,7 @@ void GameController::ActivateFinishPoint() {
     const int k = FinishCount;
     const int n = objectives.count();
     auto show = [&](int i, bool shown) {
-        if (auto& point = objectives[static_cast<std::size_t>(i)].FinishPoint)
-            point->setActive(shown);
+        if (auto& point = objectives[i].FinishPoint) point->setActive(shown);
     };
     if (k == 0) {
         show(0, true);
@@ -138,8 +134,7 @@ void GameController::ActivateFinishPoint() {
 }
 
 void GameController::ShowInstruction() {
-    Game_Elements.InstructionText->text =
-        level().Objectives[static_cast<std::size_t>(FinishCount)].Instruction;
+    Game_Elements.InstructionText->text = level().Objectives[FinishCount].Instruction;
     ++FinishCount;
 }
 
@@ -167,14 +162,14 @@ void GameController::DeactivatePlayer(int, bool isActive) {
 
 void GameController::SwitchControls() {
     for (int i = 0; i < Players.count(); ++i) {
-        auto& player = Players[static_cast<std::size_t>(i)];
+        auto& player = Players[i];
         if (i == currentPlayer) player.PlayerObject->setActive(true);
         setControls(player, i == currentPlayer);
     }
 }
 
 void GameController::ActivatePlayer(int PlayerIndex) {
-    PlayerMain = Players[static_cast<std::size_t>(PlayerIndex)].PlayerObject;
+    PlayerMain = Players[PlayerIndex].PlayerObject;
     PlayerMain->setActive(true);
 }
 
@@ -198,6 +193,7 @@ void GameController::reflect(TypeBuilder<GameController>& t) {
         .field("GameWinDelay", &GameController::GameWinDelay)
         .field("GameLooseDelay", &GameController::GameLooseDelay)
         .field("ExitDialogue", &GameController::ExitDialogue)
+        .required()
         .field("PlayerMain", &GameController::PlayerMain)
         .field("currentLevel", &GameController::currentLevel)
         .field("currentPlayer", &GameController::currentPlayer)
@@ -235,11 +231,9 @@ void GameController::reflect(TypeBuilder<GameController>& t) {
 
 RESCUE_REGISTER(GameController);
 
-namespace {
 // What the controller expects of its scene: the panels it shows and hides, one record per level
 // with at least one objective, every vehicle with its object and controls.
-void checkScene(const Component& c, SceneCheckReport& report) {
-    auto& gc = static_cast<const GameController&>(c);
+void GameController::check(const GameController& gc, SceneCheckReport& report) {
     if (!gc.gameObject().compareTag("GameController"))
         report.problem("", "the object must be tagged \"GameController\"");
     if (gc.Levels.empty()) report.problem("Levels", "no level records");
@@ -259,15 +253,14 @@ void checkScene(const Component& c, SceneCheckReport& report) {
         report.problem("Game_Elements",
                        "ReasonBased needs ReasonObject, GameOverLogo and GameOverText");
     if (!gc.SFX_Elements.CountDown) report.problem("SFX_Elements.CountDown", "not set");
-    if (!gc.ExitDialogue) report.problem("ExitDialogue", "not set");
     for (int i = 0; i < gc.Players.count(); ++i) {
-        const auto& p = gc.Players[static_cast<std::size_t>(i)];
+        const auto& p = gc.Players[i];
         const std::string at = "Players[" + std::to_string(i) + "]";
         if (!p.PlayerObject) report.problem(at + ".PlayerObject", "not set");
         if (!p.PlayerControls) report.problem(at + ".PlayerControls", "not set");
     }
     for (int l = 0; l < gc.Levels.count(); ++l) {
-        const Level_Data& data = gc.Levels[static_cast<std::size_t>(l)];
+        const Level_Data& data = gc.Levels[l];
         const std::string at = "Levels[" + std::to_string(l) + "]";
         if (!data.LevelObject) report.problem(at + ".LevelObject", "not set");
         if (data.Objectives.empty()) report.problem(at + ".Objectives", "no objectives");
@@ -280,12 +273,10 @@ void checkScene(const Component& c, SceneCheckReport& report) {
             report.problem(at, "a countdown or reward rating needs a level time above 0");
         const int entries = data.RewardLevels.empty() ? 0 : data.RewardLevels[0].RewardInfo.count();
         for (int b = 0; b < data.RewardLevels.count(); ++b)
-            if (data.RewardLevels[static_cast<std::size_t>(b)].RewardInfo.count() != entries)
+            if (data.RewardLevels[b].RewardInfo.count() != entries)
                 report.problem(at + ".RewardLevels[" + std::to_string(b) + "].RewardInfo",
                                "every band must list the same reward entries");
     }
 }
-[[maybe_unused]] const bool checked = registerSceneCheck("GameController", checkScene);
-}  // namespace
 
 }  // namespace rescue

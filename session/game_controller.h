@@ -70,11 +70,12 @@ class GameController : public Behaviour {
     void MainMenu();
 
     // The record of the level being played.
-    Level_Data& level() { return Levels[static_cast<std::size_t>(currentLevel - 1)]; }
+    Level_Data& level() { return Levels[currentLevel - 1]; }
     // Truncated percent of the level time left, as the reward rating sees it.
     int percentTimeLeft();
 
     static void reflect(TypeBuilder<GameController>& t);
+    static void check(const GameController& self, SceneCheckReport& report);
 
   private:
     void advanceObjective();

@@ -97,7 +97,7 @@ void GameController::SetGameOverReason(int reasonIndex) {
         Log::error("Game over reason for index ", reasonIndex, " does not exist !");
         return;
     }
-    const GameOver& reason = States[static_cast<std::size_t>(reasonIndex)];
+    const GameOver& reason = States[reasonIndex];
     Game_Elements.ReasonObject->setActive(true);
     Game_Elements.GameOverLogo->sprite = reason.Icon;
     Game_Elements.GameOverText->text = reason.Reason;
@@ -114,14 +114,14 @@ int GameController::CalculateRewardAmount(int index) {
     reward = 0;
     auto& bands = level().RewardLevels;
     for (int b = 0; b < bands.count(); ++b) {
-        const Reward_Data& band = bands[static_cast<std::size_t>(b)];
+        const Reward_Data& band = bands[b];
         if (band.MinTime > p || p > band.MaxTime) continue;
         // A band missing the entry would end the whole outcome; it is reported and skipped.
         if (index < 0 || index >= band.RewardInfo.count()) {
             Log::error("Reward band ", b, " has no reward entry ", index, " !");
             continue;
         }
-        reward = band.RewardInfo[static_cast<std::size_t>(index)].RewardAmount;
+        reward = band.RewardInfo[index].RewardAmount;
     }
     return reward;
 }
@@ -134,7 +134,7 @@ void GameController::GiveRewards() {
     }
     const int entries = bands[0].RewardInfo.count();
     for (int i = 0; i < entries; ++i) {
-        const RewardTypes type = bands[0].RewardInfo[static_cast<std::size_t>(i)].RewardType;
+        const RewardTypes type = bands[0].RewardInfo[i].RewardType;
         if (type != RewardTypes::Coins && type != RewardTypes::Other) continue;
         const int amount = CalculateRewardAmount(i);
         Log::info("Reward # ", i, "-> ", amount, " ", rewardTypeName(type));

@@ -1,7 +1,6 @@
 #include "session/game_manager.h"
 
 #include "platform/app.h"
-#include "platform/codecs.h"
 #include "platform/log.h"
 #include "platform/scene.h"
 #include "session/game_controller.h"

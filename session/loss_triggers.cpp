@@ -2,7 +2,6 @@
 
 #include <exception>
 
-#include "platform/codecs.h"
 #include "platform/log.h"
 #include "platform/physics.h"
 #include "platform/scene_check.h"
@@ -35,16 +34,10 @@ RESCUE_REGISTER(Gameover);
 RESCUE_REGISTER(levelfailDrelo);
 RESCUE_REGISTER(Checkpoint);
 
-namespace {
-// Each reacts only to colliders entering a trigger volume on its own object.
-void checkVolume(const Component& c, SceneCheckReport& report) {
-    for (const Collider* collider : c.gameObject().getComponents<Collider>())
+void TriggerVolume::check(const TriggerVolume& self, SceneCheckReport& report) {
+    for (const Collider* collider : self.gameObject().getComponents<Collider>())
         if (collider->isTrigger) return;
     report.problem("", "needs a trigger collider on its own object");
 }
-[[maybe_unused]] const bool checked = registerSceneCheck("Gameover", checkVolume) &&
-                                      registerSceneCheck("levelfailDrelo", checkVolume) &&
-                                      registerSceneCheck("Checkpoint", checkVolume);
-}  // namespace
 
 }  // namespace rescue

@@ -5,6 +5,8 @@
 
 #include "platform/math.h"
 
+class btRigidBody;
+
 namespace rescue::physics {
 
 // Collision groups: a pair is only ever made when one side is a trigger or a body, and never
@@ -29,6 +31,10 @@ inline vec3 toGlm(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
 inline btQuaternion toBt(quat q) { return {q.x, q.y, q.z, q.w}; }
 inline quat toGlm(const btQuaternion& q) { return quat(q.w(), q.x(), q.y(), q.z()); }
 inline btTransform pose(vec3 p, quat q) { return btTransform(toBt(q), toBt(p)); }
+
+// The body's inertia tensor about world axes: the inverse of the one Bullet integrates with, made
+// current for the body's pose. An axis without inverse inertia (a kinematic body) gets none.
+btMatrix3x3 inertiaWorld(btRigidBody& body);
 
 inline bool isTriggerObject(const btCollisionObject* o) { return !o->hasContactResponse(); }
 

@@ -11,6 +11,15 @@ namespace rescue {
 
 using namespace physics;
 
+btMatrix3x3 physics::inertiaWorld(btRigidBody& body) {
+    body.updateInertiaTensor();
+    const btVector3& inverse = body.getInvInertiaDiagLocal();
+    const auto invert = [](btScalar v) { return v > 0 ? 1 / v : btScalar(0); };
+    const btVector3 diagonal(invert(inverse.x()), invert(inverse.y()), invert(inverse.z()));
+    const btMatrix3x3& basis = body.getWorldTransform().getBasis();
+    return basis.scaled(diagonal) * basis.transpose();
+}
+
 // --- body state ---------------------------------------------------------------------------
 
 vec3 PhysicsSystem::velocity(const RigidBody& rb) const {
@@ -68,12 +77,15 @@ void PhysicsSystem::addForce(RigidBody& rb, vec3 force, ForceMode mode) {
 }
 
 void PhysicsSystem::addTorque(RigidBody& rb, vec3 torque, ForceMode mode) {
-    const float mass = std::max(rb.mass, 1e-4f);
     BodyEntry* b = rb.entry_;
     btRigidBody* body = b ? b->body.get() : nullptr;
     switch (mode) {
         case ForceMode::Acceleration:
-            torque *= mass;
+            if (!body) {
+                rb.pendingAngularAcceleration_ += torque;
+                break;
+            }
+            torque = toGlm(inertiaWorld(*body) * toBt(torque));
             [[fallthrough]];
         case ForceMode::Force:
             if (body)
@@ -82,7 +94,11 @@ void PhysicsSystem::addTorque(RigidBody& rb, vec3 torque, ForceMode mode) {
                 rb.pendingTorque_ += torque;
             break;
         case ForceMode::VelocityChange:
-            torque *= mass;
+            if (!body) {
+                if (!rb.isKinematic) rb.pendingAngularVelocity_ += torque;
+                break;
+            }
+            torque = toGlm(inertiaWorld(*body) * toBt(torque));
             [[fallthrough]];
         case ForceMode::Impulse:
             if (body)

@@ -156,9 +156,11 @@ void PhysicsSystem::rebuildCompound(BodyEntry& b) {
             b.body->applyCentralForce(toBt(rb.pendingForce_));
             b.body->applyTorque(toBt(rb.pendingTorque_));
             b.body->applyTorqueImpulse(toBt(rb.pendingTorqueImpulse_));
+            b.body->applyTorque(inertiaWorld(*b.body) * toBt(rb.pendingAngularAcceleration_));
         }
         rb.pendingVelocity_ = rb.pendingAngularVelocity_ = vec3(0);
         rb.pendingForce_ = rb.pendingTorque_ = rb.pendingTorqueImpulse_ = vec3(0);
+        rb.pendingAngularAcceleration_ = vec3(0);
     }
 }
 

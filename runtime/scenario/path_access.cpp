@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "platform/storage.h"
+#include "runtime/headless_services.h"
 #include "runtime/scenario/path_detail.h"
 #include "runtime/world.h"
 
@@ -160,30 +161,31 @@ bool writeFile(const std::string& file, const Json& value, std::string& error) {
 
 bool readEngine(World& world, const ValuePath& path, Json& out) {
     const std::string& name = path.name;
+    // What only the headless back end records.
+    const auto* app = dynamic_cast<const HeadlessApp*>(&world.appServices());
     if (name == "axis") {
-        auto it = world.axes.find(path.members[0].name);
-        out = it == world.axes.end() ? 0.0f : it->second;
+        out = world.input().axis(path.members[0].name);
     } else if (name == "key") {
-        auto it = world.keys.find(path.members[0].name);
-        out = it != world.keys.end() && it->second.held;
+        out = world.input().key(path.members[0].name);
     } else if (name == "pointer") {
-        out = Json::array({world.pointer.x, world.pointer.y});
+        const vec2 p = world.input().pointerPosition();
+        out = Json::array({p.x, p.y});
     } else if (name == "timeScale")
         out = world.timeScale();
     else if (name == "volume")
-        out = world.audioVolume;
+        out = world.audio().volume();
     else if (name == "audioPaused")
-        out = world.audioPaused;
+        out = world.audio().paused();
     else if (name == "scene")
         out = world.activeScene();
     else if (name == "time")
         out = world.time();
     else if (name == "quit")
-        out = world.quitRequested;
-    else if (name == "openedUrls")
-        out = world.openedUrls;
-    else if (name == "reviewRequests")
-        out = world.reviewRequests;
+        out = world.appServices().quitRequested();
+    else if (name == "openedUrls" && app)
+        out = app->openedUrls();
+    else if (name == "reviewRequests" && app)
+        out = app->reviewRequests();
     else
         return false;
     return true;
@@ -198,11 +200,13 @@ bool writeEngine(World& world, const std::string& name, const Json& value, std::
     else if (name == "timeScale")
         world.setTimeScale(value.get<float>());
     else if (name == "volume")
-        world.audioVolume = value.get<float>();
+        world.audio().setVolume(value.get<float>());
     else if (name == "audioPaused")
-        world.audioPaused = value.get<bool>();
-    else if (name == "quit")
-        world.quitRequested = value.get<bool>();
+        world.audio().setPaused(value.get<bool>());
+    else if (name == "quit" && value.get<bool>())
+        world.appServices().quit();
+    else if (auto* app = dynamic_cast<HeadlessApp*>(&world.appServices()); name == "quit" && app)
+        app->setQuitRequested(false);
     else
         error = "engine." + name + " cannot be written";
     return error.empty();
@@ -282,7 +286,7 @@ bool writeProperty(World& world, GameObject& o, const std::string& name, const J
 bool readField(const Component& c, const std::string& name, Json& out, std::string& error) {
     const EncodeContext cx(EncodeContext::Mode::Path);
     if (const FieldInfo* f = c.type().findField(name)) {
-        out = f->encode(c, cx);
+        out = encodeField(*f, c, cx);
         return true;
     }
     if (name == "enabled") {
@@ -298,7 +302,7 @@ bool writeField(World& world, Component& c, const std::string& name, const Json&
     if (const FieldInfo* f = c.type().findField(name)) {
         PathDecodeContext cx(world);
         cx.push(name);
-        f->decode(c, value, cx);
+        decodeField(*f, c, value, cx);
         if (!cx.errors.empty()) return error = joined(cx.errors), false;
         return true;
     }
@@ -324,7 +328,7 @@ Json wholeComponent(const Component& c) {
     const EncodeContext cx(EncodeContext::Mode::Path);
     Json j = Json::object();
     j["enabled"] = c.enabled();
-    for (const FieldInfo& f : c.type().fields) j[f.name] = f.encode(c, cx);
+    for (const FieldInfo& f : c.type().fields) j[f.name] = encodeField(f, c, cx);
     return j;
 }
 
@@ -374,7 +378,7 @@ bool readPath(World& world, const ValuePath& path, Json& out, std::string& error
             const Registry::Root* root = Registry::instance().findRoot(path.name);
             if (!root) return error = "no registered root '" + path.name + "'", false;
             try {
-                return readMembers(root->get(EncodeContext(EncodeContext::Mode::Path)),
+                return readMembers(readRoot(*root, EncodeContext(EncodeContext::Mode::Path)),
                                    path.members, 0, out, error);
             } catch (const std::exception& e) {
                 return error = e.what(), false;
@@ -389,7 +393,7 @@ bool readPath(World& world, const ValuePath& path, Json& out, std::string& error
         case Kind::Pref: {
             const Registry::Root* root = Registry::instance().findRoot("prefs");
             if (!root) return error = "no preference store", false;
-            const Json all = root->get(EncodeContext(EncodeContext::Mode::Path));
+            const Json all = readRoot(*root, EncodeContext(EncodeContext::Mode::Path));
             out = all.is_object() && all.contains(path.name) ? all[path.name] : Json(nullptr);
             return true;
         }
@@ -434,11 +438,11 @@ bool writePath(World& world, const ValuePath& path, const Json& value, std::stri
                 if (!root) return error = "no registered root '" + path.name + "'", false;
                 Json whole = value;
                 if (!path.members.empty()) {
-                    whole = root->get(EncodeContext(EncodeContext::Mode::Path));
+                    whole = readRoot(*root, EncodeContext(EncodeContext::Mode::Path));
                     if (!writeMembers(whole, path.members, 0, value, error)) return false;
                 }
                 PathDecodeContext cx(world);
-                root->set(whole, cx);
+                writeRoot(*root, whole, cx);
                 if (!cx.errors.empty()) return error = joined(cx.errors), false;
                 return true;
             }
@@ -450,7 +454,7 @@ bool writePath(World& world, const ValuePath& path, const Json& value, std::stri
                 const Registry::Root* root = Registry::instance().findRoot("prefs");
                 if (!root) return error = "no preference store", false;
                 PathDecodeContext cx(world);
-                root->set(Json{{path.name, value}}, cx);
+                writeRoot(*root, Json{{path.name, value}}, cx);
                 if (!cx.errors.empty()) return error = joined(cx.errors), false;
                 return true;
             }

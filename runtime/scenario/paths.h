@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/reflect.h"
+#include "runtime/codec.h"
 
 namespace rescue {
 

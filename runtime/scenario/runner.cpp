@@ -7,6 +7,8 @@
 #include <functional>
 #include <ostream>
 
+#include "platform/app.h"
+#include "platform/input.h"
 #include "platform/storage.h"
 #include "platform/ui.h"
 #include "runtime/ads_simulation.h"
@@ -86,7 +88,7 @@ class ScenarioDriver::Impl {
             [&](const ScenarioStep* a, const ScenarioStep* b) { return due(*a) < due(*b); });
         extra_ = std::move(extra);
         world_.beforeFrame = [this] {
-            for (const std::string& key : releaseNext_) world_.setKey(key, false);
+            for (const std::string& key : releaseNext_) world_.input().setKey(key, false);
             releaseNext_.clear();
             for (; next_ < pending_.size() && due(*pending_[next_]) <= frame_; ++next_)
                 apply(*pending_[next_]);
@@ -94,7 +96,7 @@ class ScenarioDriver::Impl {
         };
     }
 
-    bool done() const { return stopped_ || frame_ > last_ || world_.quitRequested; }
+    bool done() const { return stopped_ || frame_ > last_ || world_.appServices().quitRequested(); }
 
     void runFrame() {
         guarded([&] {
@@ -281,17 +283,18 @@ class ScenarioDriver::Impl {
                 break;
             case StepAction::Axis:
                 for (auto it = v.begin(); it != v.end(); ++it)
-                    world_.axes[it.key()] = it.value().get<float>();
+                    world_.input().setAxis(it.key(), it.value().get<float>());
                 break;
             case StepAction::Key:
                 for (auto it = v.begin(); it != v.end(); ++it) {
                     const std::string how = it.value().get<std::string>();
-                    world_.setKey(it.key(), how != "up");
+                    world_.input().setKey(it.key(), how != "up");
                     if (how == "tap") releaseNext_.push_back(it.key());
                 }
                 break;
             case StepAction::Pointer:
-                world_.pointer = {v["position"][0].get<float>(), v["position"][1].get<float>()};
+                world_.input().setPointerPosition(
+                    {v["position"][0].get<float>(), v["position"][1].get<float>()});
                 break;
             case StepAction::Load:
                 if (v.is_string())

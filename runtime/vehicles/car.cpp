@@ -49,13 +49,8 @@ float CarController::forwardSpeed() const {
 }
 
 void CarController::fixedUpdate() {
-    RigidBody* body = gameObject().getComponent<RigidBody>();
-    if (!body) {
-        if (!warnedNoBody_)
-            Log::error("CarController on '", name(), "' needs a RigidBody to drive");
-        warnedNoBody_ = true;
-        return;
-    }
+    RigidBody* body = sibling<RigidBody>("needs a RigidBody to drive");
+    if (!body) return;
     if (body->isKinematic) return;
     const float dt = Time::deltaTime();
     const float throttle = driving() ? std::clamp(Input::axis(throttleAxis), -1.0f, 1.0f) : 0.0f;

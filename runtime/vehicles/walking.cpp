@@ -83,13 +83,8 @@ vec3 WalkingInput::desiredMove() const {
 }
 
 void WalkingInput::update() {
-    auto* walker = gameObject().getComponent<WalkingController>();
-    if (!walker) {
-        if (!warnedNoController_)
-            Log::error("WalkingInput on '", name(), "' has no WalkingController to feed");
-        warnedNoController_ = true;
-        return;
-    }
+    auto* walker = sibling<WalkingController>("needs a WalkingController to feed");
+    if (!walker) return;
     walker->move(desiredMove());
 }
 

@@ -40,7 +40,7 @@ TEST(LinkOpener, TheLinkIsOneArgumentAndNoShellRunsIt) {
     fs::permissions(opener, fs::perms::owner_all);
 
     World world;
-    world.linkOpener = [&](const std::string& url) { openLink(url, opener.string()); };
+    world.setAppServices(std::make_unique<DesktopApp>(opener.string()));
     const std::string url =
         "https://example.com/?q=a;touch${IFS}" + (dir / "pwned").string() + "&x=$(id)'\"";
     App::openUrl(url);
@@ -52,7 +52,8 @@ TEST(LinkOpener, TheLinkIsOneArgumentAndNoShellRunsIt) {
     App::openUrl("file:///etc/passwd");
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     EXPECT_FALSE(fs::exists(dir / "got"));
-    EXPECT_EQ(world.openedUrls, std::vector<std::string>{url});
+    EXPECT_EQ(dynamic_cast<HeadlessApp&>(world.appServices()).openedUrls(),
+              std::vector<std::string>{url});
 
     // No such opener: an error in the log, and the game goes on.
     EXPECT_FALSE(openLink("https://example.com", (dir / "missing").string()));

@@ -78,11 +78,11 @@ TEST(AdsSimulation, RecordsEachCallAsItsText) {
     // Scenarios read them as ads.calls; the root cannot be written.
     const Registry::Root* root = Registry::instance().findRoot("ads");
     ASSERT_NE(root, nullptr);
-    EXPECT_EQ(root->get(EncodeContext{})["calls"], Json(expected));
+    EXPECT_EQ(readRoot(*root, EncodeContext{})["calls"], Json(expected));
     struct Context : DecodeContext {
         void reference(const Json&, std::function<std::string(GameObject&)>) override {}
     } cx;
-    root->set(Json{{"calls", Json::array()}}, cx);
+    writeRoot(*root, Json{{"calls", Json::array()}}, cx);
     EXPECT_EQ(cx.errors.size(), 1u);
     EXPECT_EQ(AdsSimulation::current().calls().size(), expected.size());
 }

@@ -1,8 +1,7 @@
-#include "platform/codecs.h"
-
 #include <gtest/gtest.h>
 
 #include "platform/storage.h"
+#include "runtime/codec.h"
 #include "runtime/world.h"
 
 namespace rescue {

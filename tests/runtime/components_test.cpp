@@ -9,6 +9,7 @@
 #include "platform/camera.h"
 #include "platform/effects.h"
 #include "platform/scene.h"
+#include "runtime/headless_services.h"
 #include "runtime/world.h"
 #include "tests/runtime/test_support.h"
 
@@ -22,7 +23,7 @@ using test_support::fixedFrames;
 Json fieldJson(const Component& c, std::string_view field) {
     const FieldInfo* f = c.type().findField(field);
     EXPECT_TRUE(f) << field;
-    return f ? f->encode(c, EncodeContext{}) : Json();
+    return f ? encodeField(*f, c, EncodeContext{}) : Json();
 }
 
 Texts errorLines(World& world) {
@@ -150,6 +151,7 @@ TEST(AudioTest, SourcesFollowTheirObjectAndEndWithTheirClip) {
     GameObject& countdown = createObject("CountDown");
     countdown.setActive(false);
     auto& source = countdown.addComponent<AudioSource>();
+    source.clip = "tick";
     source.clipLength = 0.05f;
     EXPECT_FALSE(source.isPlaying());
     countdown.setActive(true);  // showing the object plays it
@@ -175,6 +177,15 @@ TEST(AudioTest, SourcesFollowTheirObjectAndEndWithTheirClip) {
     source.playOneShot("letter");
     EXPECT_EQ(source.plays(), 3);
     EXPECT_EQ(fieldJson(source, "plays"), 3);
+
+    // Played by code while hidden, then destroyed: the back end hears it stop.
+    source.play();
+    destroy(countdown);
+    // What reached the back end: only changes, so the disable of a silent source sends nothing.
+    const auto& calls = dynamic_cast<const HeadlessAudio&>(world.audio()).calls();
+    EXPECT_EQ(calls, (Texts{"play CountDown tick", "stop CountDown", "play CountDown tick",
+                            "hold CountDown", "resume CountDown", "stop CountDown",
+                            "one-shot CountDown letter", "play CountDown tick", "stop CountDown"}));
 }
 
 TEST(AudioTest, GlobalPauseHoldsSourcesAndVolumeIsClamped) {
@@ -182,7 +193,7 @@ TEST(AudioTest, GlobalPauseHoldsSourcesAndVolumeIsClamped) {
     auto& source = createObject("Music").addComponent<AudioSource>();
     source.clipLength = 0.03f;
     Audio::setPaused(true);
-    EXPECT_TRUE(world.audioPaused);
+    EXPECT_TRUE(world.audio().paused());
     for (int i = 0; i < 5; ++i) world.frame();
     EXPECT_TRUE(source.isPlaying());
     Audio::setPaused(false);
@@ -192,7 +203,7 @@ TEST(AudioTest, GlobalPauseHoldsSourcesAndVolumeIsClamped) {
     Audio::setVolume(3);
     EXPECT_FLOAT_EQ(Audio::volume(), 1);
     Audio::setVolume(-1);
-    EXPECT_FLOAT_EQ(world.audioVolume, 0);
+    EXPECT_FLOAT_EQ(world.audio().volume(), 0);
 }
 
 TEST(ParticleTest, OneShotEffectsRunOnScaledTime) {

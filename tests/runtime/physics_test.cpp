@@ -309,6 +309,56 @@ TEST_F(PhysicsTest, ForceModesChangeVelocityAsDocumented) {
     }
 }
 
+TEST_F(PhysicsTest, TorqueModesTurnByTheInverseInertia) {
+    // A box's inertia about an axis is m (a^2 + b^2) / 12 over its other two sides: a unit cube of
+    // mass m has 6 / m as inverse inertia. The 1 x 2 x 4 box below is turned so that its long
+    // side lies along world Y and its short sides across it: about world Y it has m 5 / 12.
+    struct Case {
+        ForceMode mode;
+        float mass, torque, spin;  // about world Y after one step
+        bool longBox = false, inSimulation = false, kinematic = false;
+        int constraints = Freeze::None;
+    };
+    const Case cases[] = {
+        {ForceMode::Force, 1, 1, 0.12f},  // inverse inertia * torque * dt
+        {ForceMode::Force, 4, 1, 0.03f, false, true},
+        {ForceMode::Impulse, 1, 1, 6},  // inverse inertia * torque
+        {ForceMode::Impulse, 4, 1, 1.5f, false, true},
+        {ForceMode::VelocityChange, 1, 3, 3},  // torque, whatever the inertia
+        {ForceMode::VelocityChange, 4, 3, 3},
+        {ForceMode::VelocityChange, 4, 3, 3, false, true},
+        {ForceMode::VelocityChange, 2, 3, 3, true, true},
+        {ForceMode::Acceleration, 1, 50, 1},  // torque * dt
+        {ForceMode::Acceleration, 4, 50, 1, false, true},
+        {ForceMode::Acceleration, 2, 50, 1, true},
+        {ForceMode::Impulse, 1, 1, 2.4f, true, true},
+        {ForceMode::VelocityChange, 4, 3, 0, false, false, true},
+        {ForceMode::VelocityChange, 4, 3, 0, false, true, true},
+        {ForceMode::Acceleration, 4, 50, 0, false, true, false, Freeze::RotationY},
+    };
+    int i = 0;
+    for (const Case& c : cases) {
+        ++i;
+        GameObject& o = object("Spinner" + std::to_string(i), vec3(10.0f * i, 0, 0));
+        if (c.longBox) o.transform().setEulerAngles({90, 0, 0});
+        box(o, c.longBox ? vec3(1, 2, 4) : vec3(1));
+        RigidBody& rb = body(o);
+        rb.mass = c.mass;
+        rb.angularDrag = 0;
+        rb.isKinematic = c.kinematic;
+        rb.constraints = c.constraints;
+        if (c.inSimulation) steps(1);
+        rb.addTorque({0, c.torque, 0}, c.mode);
+        steps(1);
+        const std::string what = "case " + std::to_string(i);
+        EXPECT_NEAR(rb.angularVelocity().y, c.spin, 1e-4) << what;
+        EXPECT_NEAR(glm::length(vec2(rb.angularVelocity().x, rb.angularVelocity().z)), 0, 1e-4)
+            << what;
+        steps(1);  // a continuous torque acts for one step only
+        EXPECT_NEAR(rb.angularVelocity().y, c.spin, 1e-4) << what;
+    }
+}
+
 TEST_F(PhysicsTest, GravityPullsOnlyBodiesThatUseIt) {
     GameObject& falling = object("Falling", vec3(0, 10, 0));
     box(falling, vec3(1));

@@ -25,15 +25,25 @@ class CheckTarget : public Behaviour {
     void Count(int n) { count = n; }
     void Two(int, int) {}
     void Ping() {}
-    static void reflect(TypeBuilder<CheckTarget>& t) {
+    template <class T>
+    static void reflect(TypeBuilder<T>& t) {
         t.field("needed", &CheckTarget::needed)
+            .required()
             .field("count", &CheckTarget::count)
+            .range(0, 10)
             .method("Count", &CheckTarget::Count)
             .method("Two", &CheckTarget::Two)
             .method("Ping", &CheckTarget::Ping);
     }
+    static void check(const CheckTarget& self, SceneCheckReport& report) {
+        if (self.count % 2 != 0) report.problem("count", "must be even");
+    }
 };
 RESCUE_REGISTER(CheckTarget);
+
+// A family member: inherits the fields, their options and the check.
+class CheckTargetChild : public CheckTarget {};
+RESCUE_REGISTER(CheckTargetChild);
 
 class CheckButton : public Component {
   public:
@@ -41,11 +51,6 @@ class CheckButton : public Component {
     static void reflect(TypeBuilder<CheckButton>& t) { t.field("onClick", &CheckButton::onClick); }
 };
 RESCUE_REGISTER(CheckButton);
-
-[[maybe_unused]] const bool checked =
-    registerSceneCheck("CheckTarget", [](const Component& c, SceneCheckReport& r) {
-        if (!static_cast<const CheckTarget&>(c).needed) r.problem("needed", "must name an object");
-    });
 
 const std::string kScenes = "tests/fixtures/scenes/content/scenes/";
 const std::string kTemplates = "tests/fixtures/scenes/content/templates/";
@@ -83,13 +88,41 @@ TEST_F(CheckTest, EveryFaultIsReportedWithItsPlace) {
         f + ": object 'menu': field 'onClick[5]': object 'Bare' has no component CheckTarget",
         broken + ": object 'broken': field 'needed': unknown id 'ghost'",
         // The behaviours' own expectations, on every component of the type (template copies too).
-        f + ": object 'plain': field 'needed': must name an object",
-        f + ": object '/Broken': field 'needed': must name an object",
+        f + ": object 'plain': field 'needed': not set",
+        f + ": object 'odd': field 'needed': not set",
+        f + ": object 'odd': field 'count': 11 is outside [0, 10]",
+        f + ": object 'odd': field 'count': must be even",
+        f + ": object '/Broken': field 'needed': not set",
     };
     EXPECT_EQ(checkSceneFile(f), expected);
     EXPECT_EQ(checkSceneFile(broken),
               (Texts{broken + ": object 'broken': field 'needed': unknown id 'ghost'",
-                     broken + ": object 'broken': field 'needed': must name an object"}));
+                     broken + ": object 'broken': field 'needed': not set"}));
+}
+
+TEST_F(CheckTest, PosesAndColliderSizesThatBreakPhysicsAreReported) {
+    const std::string f = kScenes + "check_physics.json";
+    EXPECT_EQ(checkSceneFile(f),
+              (Texts{
+                  f + ": object 'far': field 'position': must be finite and within 1000000 of 0, "
+                      "got (inf, 0, 0)",
+                  f + ": object 'far': field 'scale': must be finite and within 1000000 of 0, "
+                      "got (1, -2000000, 1)",
+                  f + ": object 'boxes': field 'center': must be finite and within 1000000 of 0, "
+                      "got (0, 1e+07, 0)",
+                  f + ": object 'boxes': field 'size.x': must be above 0 and at most 1000000, "
+                      "got -1",
+                  f + ": object 'boxes': field 'size.y': must be above 0 and at most 1000000, "
+                      "got 0",
+                  f + ": object 'boxes': field 'size.z': must be above 0 and at most 1000000, "
+                      "got 1e+07",
+                  f + ": object 'round': field 'radius': must be above 0 and at most 1000000, "
+                      "got 0",
+                  f + ": object 'round': field 'radius': must be above 0 and at most 1000000, "
+                      "got -0.5",
+                  f + ": object 'round': field 'height': must be above 0 and at most 1000000, "
+                      "got inf",
+              }));
 }
 
 TEST_F(CheckTest, SyntaxErrorsAndUnreadableFilesNameTheFile) {
@@ -116,10 +149,10 @@ TEST_F(CheckTest, CommandPrintsEveryProblemAndFailsWhenAnyWasFound) {
     std::istringstream lines(out.str());
     Texts printed;
     for (std::string line; std::getline(lines, line);) printed.push_back(line);
-    ASSERT_EQ(printed.size(), 15u);
+    ASSERT_EQ(printed.size(), 18u);
     EXPECT_EQ(printed.front(),
               kScenes + "check_bad.json: object 'menu': unknown component type 'Unknown'");
-    EXPECT_EQ(printed.back(), "3 files checked, 14 problems");
+    EXPECT_EQ(printed.back(), "3 files checked, 17 problems");
 }
 
 TEST_F(CheckTest, WithoutFilesItChecksTheContentFolder) {

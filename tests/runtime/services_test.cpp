@@ -22,7 +22,7 @@ std::vector<std::string> errorLines(World& world) {
 Json fieldOf(const Component& c, std::string_view field) {
     const FieldInfo* f = c.type().findField(field);
     EXPECT_TRUE(f) << field;
-    return f ? f->encode(c, EncodeContext{}) : Json();
+    return f ? encodeField(*f, c, EncodeContext{}) : Json();
 }
 
 // --- minimap ------------------------------------------------------------------------------
@@ -32,15 +32,15 @@ TEST(Minimap, FollowTargetIsReadableAsScenarioRootAndClearsWhenDestroyed) {
     GameObject& car = createObject("Tanker");
     const Registry::Root* root = Registry::instance().findRoot("minimap");
     ASSERT_TRUE(root);
-    EXPECT_EQ(root->get(EncodeContext{})["follow"], nullptr);
+    EXPECT_EQ(readRoot(*root, EncodeContext{})["follow"], nullptr);
 
     Minimap::setFollow(&car.transform());
     EXPECT_EQ(Minimap::follow(), &car.transform());
-    EXPECT_EQ(root->get(EncodeContext{})["follow"], "/Tanker");
+    EXPECT_EQ(readRoot(*root, EncodeContext{})["follow"], "/Tanker");
 
     destroy(car);
     EXPECT_EQ(Minimap::follow(), nullptr);
-    EXPECT_EQ(root->get(EncodeContext{})["follow"], nullptr);
+    EXPECT_EQ(readRoot(*root, EncodeContext{})["follow"], nullptr);
 }
 
 TEST(Minimap, FollowTargetBelongsToItsWorld) {

@@ -1,4 +1,4 @@
-// Storage, preferences, SHA-256 and the app services.
+// Storage, preferences and SHA-256.
 #include "platform/storage.h"
 
 #include <gtest/gtest.h>
@@ -6,7 +6,6 @@
 
 #include <filesystem>
 
-#include "platform/app.h"
 #include "runtime/world.h"
 
 namespace rescue {
@@ -184,14 +183,17 @@ TEST(Prefs, EachWorldStartsFromItsOwnFolder) {
 TEST(Prefs, CorruptFileIsAWarningAndReadsAsEmpty) {
     TempFolder tmp;
     const std::string file = Storage::combine(tmp.path, "prefs.json");
-    for (const char* corrupt : {"{\"Muted\": 1", "[1, 2]", ""}) {
+    // Nested too deep to build: once a stack overflow at every start.
+    const std::string deep = "{\"Muted\": " + std::string(47'600, '[') + "}";
+    for (const std::string& corrupt :
+         {std::string("{\"Muted\": 1"), std::string("[1, 2]"), std::string(), deep}) {
         ASSERT_TRUE(Storage::writeText(file, corrupt));
         World world(withData(tmp.path));
-        EXPECT_EQ(Prefs::getInt("Muted", 5), 5) << corrupt;
+        EXPECT_EQ(Prefs::getInt("Muted", 5), 5) << corrupt.substr(0, 20);
         EXPECT_EQ(linesAt(world, LogLevel::Warning),
                   std::vector<std::string>{"preferences file '" + file +
                                            "' is corrupt; starting with none"})
-            << corrupt;
+            << corrupt.substr(0, 20);
         Prefs::setInt("Muted", 0);  // the next set writes a sound file again
         EXPECT_EQ(Json::parse(*Storage::readText(file)), Json({{"Muted", 0}}));
     }
@@ -217,10 +219,11 @@ TEST(Prefs, ScenarioRootReadsAndPresetsKeys) {
     const Registry::Root* root = Registry::instance().findRoot("prefs");
     ASSERT_NE(root, nullptr);
     TextDecodeContext cx;
-    root->set(Json{{"Muted", 1}, {"Volume", 0.5}, {"Name", "x"}}, cx);
+    writeRoot(*root, Json{{"Muted", 1}, {"Volume", 0.5}, {"Name", "x"}}, cx);
     EXPECT_TRUE(cx.errors.empty());
-    EXPECT_EQ(root->get(EncodeContext{}), (Json{{"Muted", 1}, {"Volume", 0.5}, {"Name", "x"}}));
-    root->set(Json{{"Name", nullptr}, {"Bad", Json::array()}}, cx);
+    EXPECT_EQ(readRoot(*root, EncodeContext{}),
+              (Json{{"Muted", 1}, {"Volume", 0.5}, {"Name", "x"}}));
+    writeRoot(*root, Json{{"Name", nullptr}, {"Bad", Json::array()}}, cx);
     EXPECT_FALSE(Prefs::hasKey("Name"));
     EXPECT_FALSE(Prefs::hasKey("Bad"));
     ASSERT_EQ(cx.errors.size(), 1u);
@@ -236,56 +239,6 @@ TEST(Sha256, KnownVectorsInLowerCaseHex) {
     EXPECT_EQ(raw.back(), 0xad);
     // Bytes past a zero byte count too.
     EXPECT_NE(sha256Hex(std::string_view("a\0b", 3)), sha256Hex("a"));
-}
-
-TEST(AppServices, OnlyWebLinksAreOpened) {
-    World world;
-    struct Case {
-        const char* url;
-        bool opened;
-    };
-    const Case cases[] = {
-        {"https://example.com/privacy", true},
-        {"http://example.com", true},
-        {"HTTPS://example.com/Dev?id=1", true},
-        {"file:///etc/passwd", false},
-        {"javascript:alert(1)", false},
-        {"mailto:dev@example.com", false},
-        {"market://details?id=x", false},
-        {"https:example.com", false},
-        {"https://", false},
-        {"https://example.com/a b", false},
-        {"https://example.com/\n--help", false},
-        {"example.com", false},
-        {"", false},
-    };
-    std::vector<std::string> expected;
-    int refused = 0;
-    for (const Case& c : cases) {
-        App::openUrl(c.url);
-        if (c.opened)
-            expected.push_back(c.url);
-        else
-            ++refused;
-        EXPECT_EQ(world.openedUrls, expected) << c.url;
-    }
-    const auto errors = linesAt(world, LogLevel::Error);
-    EXPECT_EQ(static_cast<int>(errors.size()), refused);
-    EXPECT_EQ(errors.front(),
-              "refused to open 'file:///etc/passwd': only http and https links are opened");
-}
-
-TEST(AppServices, QuitReviewAndPlatform) {
-    WorldSettings s;
-    s.platform = "desktop";
-    World world(s);
-    EXPECT_FALSE(world.quitRequested);
-    App::quit();
-    EXPECT_TRUE(world.quitRequested);
-    App::requestReview();
-    App::requestReview();
-    EXPECT_EQ(world.reviewRequests, 2);
-    EXPECT_EQ(App::platform(), "desktop");
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/behaviour.h"
+#include "platform/log.h"
 #include "platform/scene.h"
 #include "platform/time.h"
 
@@ -235,6 +236,17 @@ TEST_F(WorldTest, ReferencesEmptyWhenDestroyedAndComponentsRemovedAtFrameEnd) {
     world.frame();
     EXPECT_FALSE(ref);
     EXPECT_THROW(ref.get(), MissingReference);
+}
+
+TEST_F(WorldTest, ControlCharactersInLogLinesAreEscaped) {
+    World world(settings());
+    SceneManager::load(std::string_view("Lev\0el\x1b[2J", 10));
+    Log::info("tab\tand\nline break kept, \r and \x7f escaped");
+    ASSERT_EQ(world.logLines().size(), 2u);
+    EXPECT_EQ(formatLogLine(world.logLines()[0]),
+              "[error] scene name 'Lev\\x00el\\x1b[2J' refused: only letters, digits and '_' are "
+              "allowed");
+    EXPECT_EQ(world.logLines()[1].text, "tab\tand\nline break kept, \\x0d and \\x7f escaped");
 }
 
 TEST_F(WorldTest, FixedStepsFollowTheAccumulator) {

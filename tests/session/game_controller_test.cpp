@@ -1,8 +1,10 @@
 // Level start, vehicle choice and switching, the Back key.
 #include "session/game_controller.h"
 
+#include "platform/input.h"
 #include "platform/scene_check.h"
 #include "platform/ui.h"
+#include "runtime/scene_check.h"
 #include "session_fixture.h"
 
 namespace rescue::sessiontest {
@@ -120,10 +122,10 @@ TEST_F(LevelStartTest, SwitchPlayerKeepsOrHidesThePreviousVehicle) {
 
 TEST_F(LevelStartTest, BackKeyOpensTheExitDialogAndReleaseKeepsItOpen) {
     startLevel();
-    world.setKey("Back", true);
+    world.input().setKey("Back", true);
     world.frame();
     EXPECT_TRUE(active("exit"));
-    world.setKey("Back", false);
+    world.input().setKey("Back", false);
     world.frame();
     EXPECT_TRUE(active("exit"));
 }
@@ -138,7 +140,7 @@ TEST(LevelStartDesktopTest, BackKeyDoesNothingWithoutOne) {
         World world(s);
         world.sceneOverrides["Animals_Scene"] = readFixture("level_scene.json");
         ASSERT_TRUE(world.loadNow("Animals_Scene"));
-        world.setKey("Back", true);
+        world.input().setKey("Back", true);
         world.frame();
         world.frame();
         EXPECT_FALSE(world.sceneIds().at("exit")->activeSelf());
@@ -159,7 +161,7 @@ TEST_F(LevelStartTest, SceneCheckNamesWhatTheControllerNeeds) {
     ASSERT_TRUE(world.loadNow("Animals_Scene"));
     auto run = [&] {
         Problems report;
-        for (auto& check : sceneChecksFor("GameController")) check(gc(), report);
+        checkComponent(gc(), report);
         return report.found;
     };
     EXPECT_EQ(run(), std::vector<std::string>{});

@@ -12,13 +12,13 @@ TEST(GameManagerTest, StartValuesAndOneInstancePerRun) {
         World world;
         GameManager& a = GameManager::Instance();
         EXPECT_EQ(&a, &GameManager::Instance());
-        first = Codec<GameManager>::encode(a, EncodeContext{});
+        first = encode(a, EncodeContext{});
         a.CurrentLevel = 5;
         a.SessionStatus = 1;
         SaveData::Instance().Level = 9;
     }
     World next;  // a new run starts afresh
-    EXPECT_EQ(Codec<GameManager>::encode(GameManager::Instance(), EncodeContext{}), first);
+    EXPECT_EQ(encode(GameManager::Instance(), EncodeContext{}), first);
     EXPECT_EQ(SaveData::Instance().Level, 1);
 
     Json expected = first;
@@ -37,12 +37,12 @@ TEST(GameManagerTest, RootsAndOperationsAreReachableByName) {
     World world;
     const Registry& r = Registry::instance();
     TextDecodeContext cx;
-    r.findRoot("session")->set(Json{{"CurrentLevel", 4}, {"GameStatus", "Loose"}}, cx);
-    r.findRoot("save")->set(Json{{"Level", 6}}, cx);
+    writeRoot(*r.findRoot("session"), Json{{"CurrentLevel", 4}, {"GameStatus", "Loose"}}, cx);
+    writeRoot(*r.findRoot("save"), Json{{"Level", 6}}, cx);
     EXPECT_TRUE(cx.errors.empty());
     EXPECT_EQ(GameManager::Instance().CurrentLevel, 4);
     EXPECT_EQ(SaveData::Instance().Level, 6);
-    EXPECT_EQ(r.findRoot("save")->get(EncodeContext{})["Level"], 6);
+    EXPECT_EQ(readRoot(*r.findRoot("save"), EncodeContext{})["Level"], 6);
 
     const Arg reason[] = {Arg(0.0)};
     r.findStatic("session.GameLoose")->call(reason);  // already lost: only the warning

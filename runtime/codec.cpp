@@ -1,0 +1,356 @@
+#include "runtime/codec.h"
+
+#include <cmath>
+#include <cstdint>
+#include <deque>
+#include <limits>
+#include <optional>
+
+#include "platform/binding.h"
+#include "platform/object.h"
+
+namespace rescue {
+
+void decodeBinding(const Json& j, Binding& out, DecodeContext& cx);
+Json encodeBinding(const Binding& b, const EncodeContext& cx);
+
+// --- contexts -----------------------------------------------------------------------------
+
+std::string DecodeContext::path() const {
+    std::string p;
+    for (const auto& s : path_) {
+        if (!p.empty() && s.front() != '[') p += '.';
+        p += s;
+    }
+    return p;
+}
+
+void DecodeContext::error(const std::string& message) { report(path(), message); }
+
+void DecodeContext::report(const std::string& path, const std::string& message) {
+    errors.push_back(path.empty() ? message : "field '" + path + "': " + message);
+}
+
+std::string jsonKind(const Json& j) {
+    switch (j.type()) {
+        case Json::value_t::null:
+            return "null";
+        case Json::value_t::boolean:
+            return "a boolean";
+        case Json::value_t::number_integer:
+        case Json::value_t::number_unsigned:
+            return "an integer";
+        case Json::value_t::number_float:
+            return "a number";
+        case Json::value_t::string:
+            return "a text";
+        case Json::value_t::array:
+            return "a list";
+        case Json::value_t::object:
+            return "an object";
+        default:
+            return "an unknown value";
+    }
+}
+
+bool integralNumber(const Json& j) {
+    if (j.is_number_integer()) return true;
+    if (!j.is_number_float()) return false;
+    const double d = j.get<double>();
+    return std::floor(d) == d;
+}
+
+namespace {
+
+// The whole number in `j`, when it is one that 64 bits hold.
+std::optional<long long> wholeNumber(const Json& j) {
+    if (j.is_number_unsigned()) {
+        const auto v = j.get<std::uint64_t>();
+        if (std::in_range<long long>(v)) return static_cast<long long>(v);
+    } else if (j.is_number_integer()) {
+        return j.get<std::int64_t>();
+    } else if (j.is_number_float()) {
+        const double d = j.get<double>();
+        if (d >= -9.2e18 && d <= 9.2e18 && std::floor(d) == d) return static_cast<long long>(d);
+    }
+    return std::nullopt;
+}
+
+// Finds the component of `object` that a reference of `type` names; sets `error` when none fits.
+Component* componentFor(const ValueType& type, GameObject& object, const Json& refJson,
+                        std::string& error) {
+    std::string wanted;
+    if (refJson.is_object() && refJson.contains("component") && refJson["component"].is_string())
+        wanted = refJson["component"].get<std::string>();
+    for (auto& c : object.components()) {
+        if (!c->life()->alive) continue;
+        if (type.fits(*c) && (wanted.empty() || c->typeName() == wanted)) return c.get();
+    }
+    const std::string name =
+        wanted.empty() ? detail::componentTypeName(*type.componentType) : wanted;
+    error = "object '" + object.name() + "' has no component " +
+            (name.empty() ? "of the field's type" : name);
+    return nullptr;
+}
+
+void decodeVector(int n, const Json& j, float* out, DecodeContext& cx) {
+    if (!j.is_array() || j.size() != static_cast<std::size_t>(n))
+        return cx.error("expected " + std::to_string(n) + " numbers, got " + jsonKind(j));
+    float v[4];
+    for (int i = 0; i < n; ++i) {
+        if (!j[i].is_number()) return cx.error("expected numbers in the vector");
+        v[i] = j[i].get<float>();
+    }
+    for (int i = 0; i < n; ++i) out[i] = v[i];
+}
+
+Json encodeVector(int n, const float* v) {
+    Json a = Json::array();
+    for (int i = 0; i < n; ++i) a.push_back(v[i]);
+    return a;
+}
+
+void decodeInteger(const ValueType& type, const Json& j, void* out, DecodeContext& cx) {
+    if (!integralNumber(j)) return cx.error("expected an integer, got " + jsonKind(j));
+    const std::optional<long long> v = wholeNumber(j);
+    if (!v || !type.fromInteger(out, *v))
+        return cx.error("integer " + j.dump() + " is out of range");
+}
+
+void decodeEnumeration(const ValueType& type, const Json& j, void* out, DecodeContext& cx) {
+    const EnumInfo* e = type.enumInfo();
+    if (integralNumber(j)) {
+        const std::optional<long long> v = wholeNumber(j);
+        if (!v || !type.fromInteger(out, *v))
+            cx.error("value " + j.dump() + " of " + type.name() + " is out of range");
+        return;
+    }
+    if (j.is_string() && e) {
+        if (const long long* v = e->valueOf(j.get<std::string>())) {
+            type.fromInteger(out, *v);
+            return;
+        }
+        return cx.error("'" + j.get<std::string>() + "' is not a value of " + e->name);
+    }
+    cx.error("expected a value of " + type.name() + ", got " + jsonKind(j));
+}
+
+void decodeReference(const ValueType& type, const Json& j, void* out, DecodeContext& cx) {
+    if (j.is_null()) {
+        type.assign(out, nullptr, nullptr);
+        return;
+    }
+    if (!j.is_string() && !(j.is_object() && j.contains("ref")))
+        return cx.error("expected a reference {\"ref\": id}, got " + jsonKind(j));
+    const ValueType* t = &type;
+    cx.reference(j, [t, out, refJson = j](GameObject& o) -> std::string {
+        if (t->target != ValueType::Target::Component) {
+            t->assign(out, &o, nullptr);
+            return "";
+        }
+        std::string error;
+        Component* c = componentFor(*t, o, refJson, error);
+        if (!c) return error;
+        t->assign(out, &o, c);
+        return "";
+    });
+}
+
+}  // namespace
+
+// --- values -------------------------------------------------------------------------------
+
+void decodeValue(const ValueType& type, const Json& j, void* out, DecodeContext& cx) {
+    using K = ValueType::Kind;
+    switch (type.kind) {
+        case K::Boolean:
+            if (!j.is_boolean()) return cx.error("expected a boolean, got " + jsonKind(j));
+            *static_cast<bool*>(out) = j.get<bool>();
+            return;
+        case K::Integer:
+            return decodeInteger(type, j, out, cx);
+        case K::Number:
+            if (!j.is_number()) return cx.error("expected a number, got " + jsonKind(j));
+            type.fromNumber(out, j.get<double>());
+            return;
+        case K::Text:
+            if (!j.is_string()) return cx.error("expected a text, got " + jsonKind(j));
+            *static_cast<std::string*>(out) = j.get<std::string>();
+            return;
+        case K::Vector:
+            return decodeVector(type.components, j, type.floats(out), cx);
+        case K::Rotation: {
+            vec3 e{0};
+            const auto before = cx.errors.size();
+            decodeVector(3, j, &e.x, cx);
+            if (cx.errors.size() == before) *static_cast<quat*>(out) = eulerToQuat(e);
+            return;
+        }
+        case K::Colour: {
+            if (!j.is_array() || (j.size() != 3 && j.size() != 4))
+                return cx.error("expected a colour [r, g, b] or [r, g, b, a], got " + jsonKind(j));
+            for (auto& e : j)
+                if (!e.is_number()) return cx.error("expected numbers in the colour");
+            *static_cast<Color*>(out) = {j[0].get<float>(), j[1].get<float>(), j[2].get<float>(),
+                                         j.size() == 4 ? j[3].get<float>() : 1.0f};
+            return;
+        }
+        case K::Enumeration:
+            return decodeEnumeration(type, j, out, cx);
+        case K::List: {
+            if (!j.is_array()) return cx.error("expected a list, got " + jsonKind(j));
+            const ValueType& element = type.element();
+            type.resize(out, j.size());
+            for (std::size_t i = 0; i < j.size(); ++i) {
+                cx.push("[" + std::to_string(i) + "]");
+                decodeValue(element, j[i], type.at(out, i), cx);
+                cx.pop();
+            }
+            return;
+        }
+        case K::Map: {
+            // Decoding replaces the whole map.
+            if (!j.is_object()) return cx.error("expected an object of names, got " + jsonKind(j));
+            const ValueType& element = type.element();
+            type.clear(out);
+            for (auto it = j.begin(); it != j.end(); ++it) {
+                cx.push(it.key());
+                decodeValue(element, it.value(), type.insert(out, it.key()), cx);
+                cx.pop();
+            }
+            return;
+        }
+        case K::Record:
+            return decodeFields(type.fields(), j, out, cx, "a record");
+        case K::Reference:
+            return decodeReference(type, j, out, cx);
+        case K::Binding:
+            return decodeBinding(j, *static_cast<Binding*>(out), cx);
+    }
+}
+
+Json encodeValue(const ValueType& type, const void* value, const EncodeContext& cx) {
+    using K = ValueType::Kind;
+    switch (type.kind) {
+        case K::Boolean:
+            return *static_cast<const bool*>(value);
+        case K::Integer:
+            return type.toInteger(value);
+        case K::Number:
+            return type.toNumber(value);
+        case K::Text:
+            return *static_cast<const std::string*>(value);
+        case K::Vector:
+            return encodeVector(type.components, type.floats(const_cast<void*>(value)));
+        case K::Rotation: {
+            const vec3 e = quatToEuler(*static_cast<const quat*>(value));
+            return encodeVector(3, &e.x);
+        }
+        case K::Colour: {
+            const Color& c = *static_cast<const Color*>(value);
+            return Json::array({c.r, c.g, c.b, c.a});
+        }
+        case K::Enumeration: {
+            const long long v = type.toInteger(value);
+            if (const EnumInfo* e = type.enumInfo())
+                if (const std::string* n = e->nameOf(v)) return *n;
+            return v;
+        }
+        case K::List: {
+            Json a = Json::array();
+            const ValueType& element = type.element();
+            const std::size_t n = type.size(value);
+            for (std::size_t i = 0; i < n; ++i)
+                a.push_back(encodeValue(element, type.at(const_cast<void*>(value), i), cx));
+            return a;
+        }
+        case K::Map: {
+            Json o = Json::object();
+            const ValueType& element = type.element();
+            type.visit(value, [&](const std::string& key, const void* v) {
+                o[key] = encodeValue(element, v, cx);
+            });
+            return o;
+        }
+        case K::Record: {
+            Json j = Json::object();
+            for (const FieldInfo& f : type.fields()) j[f.name] = encodeField(f, value, cx);
+            return j;
+        }
+        case K::Reference: {
+            GameObject* o = type.object(value);
+            if (!o) return nullptr;
+            return cx.reference(o, type.component(value));
+        }
+        case K::Binding:
+            return encodeBinding(*static_cast<const Binding*>(value), cx);
+    }
+    return nullptr;
+}
+
+// --- fields -------------------------------------------------------------------------------
+
+void decodeField(const FieldInfo& field, void* owner, const Json& j, DecodeContext& cx) {
+    if (field.address) return decodeValue(*field.type, j, field.address(owner), cx);
+    // A property: decode over its current value, set it only when the whole value was read.
+    void* value = field.type->make();
+    field.read(owner, value);
+    const auto before = cx.errors.size();
+    decodeValue(*field.type, j, value, cx);
+    if (cx.errors.size() == before) field.write(owner, value);
+    field.type->destroy(value);
+}
+
+Json encodeField(const FieldInfo& field, const void* owner, const EncodeContext& cx) {
+    if (field.address) return encodeValue(*field.type, field.address(const_cast<void*>(owner)), cx);
+    void* value = field.type->make();
+    field.read(owner, value);
+    Json j = encodeValue(*field.type, value, cx);
+    field.type->destroy(value);
+    return j;
+}
+
+void decodeField(const FieldInfo& field, Component& owner, const Json& j, DecodeContext& cx) {
+    decodeField(field, owner.type().self(owner), j, cx);
+}
+
+Json encodeField(const FieldInfo& field, const Component& owner, const EncodeContext& cx) {
+    auto& c = const_cast<Component&>(owner);
+    return encodeField(field, static_cast<const void*>(c.type().self(c)), cx);
+}
+
+bool addJsonRoot(std::string name, JsonRoot root) {
+    // Roots live for the whole program, like the registry that points at them.
+    static std::deque<JsonRoot> kept;
+    kept.push_back(std::move(root));
+    Registry::instance().addRoot(std::move(name), {nullptr, {}, &kept.back()});
+    return true;
+}
+
+Json readRoot(const Registry::Root& root, const EncodeContext& cx) {
+    if (root.runtimeRoot) return static_cast<const JsonRoot*>(root.runtimeRoot)->get(cx);
+    return encodeValue(*root.type, root.instance(), cx);
+}
+
+void writeRoot(const Registry::Root& root, const Json& j, DecodeContext& cx) {
+    if (root.runtimeRoot) return static_cast<const JsonRoot*>(root.runtimeRoot)->set(j, cx);
+    decodeValue(*root.type, j, root.instance(), cx);
+}
+
+void decodeFields(const std::vector<FieldInfo>& fields, const Json& j, void* owner,
+                  DecodeContext& cx, const char* what) {
+    if (!j.is_object()) return cx.error(std::string("expected ") + what + " (a JSON object)");
+    for (auto it = j.begin(); it != j.end(); ++it) {
+        const FieldInfo* f = nullptr;
+        for (const FieldInfo& candidate : fields)
+            if (candidate.name == it.key()) f = &candidate;
+        cx.push(it.key());
+        if (f)
+            decodeField(*f, owner, it.value(), cx);
+        else
+            cx.error("unknown field");
+        cx.pop();
+    }
+}
+
+}  // namespace rescue

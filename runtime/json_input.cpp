@@ -1,0 +1,156 @@
+#include "runtime/json_input.h"
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+namespace rescue {
+
+namespace {
+
+// Builds the value through the library's own DOM builder, counting the nesting on the way: the
+// first array or object past the limit stops the parse before anything below it exists.
+class DepthLimitedBuilder {
+  public:
+    using Dom = nlohmann::detail::json_sax_dom_parser<Json>;
+    DepthLimitedBuilder(Json& out, std::size_t maxDepth) : dom_(out, false), maxDepth_(maxDepth) {}
+
+    bool null() { return dom_.null(); }
+    bool boolean(bool v) { return dom_.boolean(v); }
+    bool number_integer(Json::number_integer_t v) { return dom_.number_integer(v); }
+    bool number_unsigned(Json::number_unsigned_t v) { return dom_.number_unsigned(v); }
+    bool number_float(Json::number_float_t v, const Json::string_t& s) {
+        return dom_.number_float(v, s);
+    }
+    bool string(Json::string_t& v) { return dom_.string(v); }
+    bool binary(Json::binary_t& v) { return dom_.binary(v); }
+    bool key(Json::string_t& v) { return dom_.key(v); }
+    bool start_object(std::size_t n) { return deeper() && dom_.start_object(n); }
+    bool start_array(std::size_t n) { return deeper() && dom_.start_array(n); }
+    bool end_object() {
+        --depth_;
+        return dom_.end_object();
+    }
+    bool end_array() {
+        --depth_;
+        return dom_.end_array();
+    }
+    bool parse_error(std::size_t position, const std::string& token,
+                     const nlohmann::detail::exception& ex) {
+        errorAt = position;
+        message = ex.what();
+        return dom_.parse_error(position, token, ex);
+    }
+
+    bool tooDeep = false;
+    std::size_t errorAt = 0;
+    std::string message;
+
+  private:
+    bool deeper() {
+        if (++depth_ <= maxDepth_) return true;
+        tooDeep = true;
+        return false;
+    }
+    Dom dom_;
+    std::size_t maxDepth_;
+    std::size_t depth_ = 0;
+};
+
+// The offset of the bracket that opens nesting level `level` (from 1), for the message of an
+// over-deep file: strings are skipped so brackets inside them do not count.
+std::size_t openingOf(std::string_view text, std::size_t level) {
+    std::size_t depth = 0;
+    bool inString = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth == level) return i;
+        } else if ((c == ']' || c == '}') && depth > 0) {
+            --depth;
+        }
+    }
+    return text.size();
+}
+
+// The library's message without its "[json.exception...] parse error at line L, column C: "
+// prefix, since the place is given separately.
+std::string plainMessage(std::string what) {
+    if (auto p = what.find("parse error"); p != std::string::npos) {
+        if (auto colon = what.find(": ", p); colon != std::string::npos)
+            return "JSON syntax error: " + what.substr(colon + 2);
+    }
+    if (auto bracket = what.find("] ");
+        what.rfind("[json.exception", 0) == 0 && bracket != std::string::npos)
+        what = what.substr(bracket + 2);
+    return "JSON syntax error: " + what;
+}
+
+}  // namespace
+
+std::string textPlace(std::string_view text, std::size_t offset) {
+    const std::size_t end = std::min(offset, text.size());
+    const auto first = text.begin();
+    const std::size_t line = 1 + static_cast<std::size_t>(std::count(
+                                     first, first + static_cast<std::ptrdiff_t>(end), '\n'));
+    const std::size_t lineStart = end == 0 ? std::string_view::npos : text.rfind('\n', end - 1);
+    const std::size_t column = end - (lineStart == std::string_view::npos ? 0 : lineStart + 1) + 1;
+    return "line " + std::to_string(line) + ", column " + std::to_string(column);
+}
+
+bool readJson(std::string_view text, const std::string& file, Json& out, std::string& error,
+              const JsonLimits& limits) {
+    out = nullptr;
+    if (text.size() > limits.maxBytes) {
+        error = file + ": " + std::to_string(text.size()) + " bytes, more than the " +
+                std::to_string(limits.maxBytes) + " allowed";
+        return false;
+    }
+    Json parsed;
+    DepthLimitedBuilder builder(parsed, limits.maxDepth);
+    const bool ok = Json::sax_parse(text, &builder, nlohmann::detail::input_format_t::json, true);
+    if (ok) {
+        out = std::move(parsed);
+        return true;
+    }
+    if (builder.tooDeep) {
+        error = file + ": " + textPlace(text, openingOf(text, limits.maxDepth + 1)) +
+                ": nested deeper than " + std::to_string(limits.maxDepth) + " levels";
+    } else {
+        // The parser's offset is one past the byte that failed.
+        const std::size_t at = builder.errorAt > 0 ? builder.errorAt - 1 : 0;
+        error = file + ": " + textPlace(text, at) + ": " + plainMessage(builder.message);
+    }
+    return false;
+}
+
+bool readJsonFile(const std::string& path, Json& out, std::string& error,
+                  const JsonLimits& limits) {
+    out = nullptr;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = path + ": cannot read the file";
+        return false;
+    }
+    // Refuse an oversized file before reading it all.
+    in.seekg(0, std::ios::end);
+    const auto size = in.tellg();
+    if (size > 0 && static_cast<unsigned long long>(size) > limits.maxBytes) {
+        error = path + ": " + std::to_string(static_cast<long long>(size)) +
+                " bytes, more than the " + std::to_string(limits.maxBytes) + " allowed";
+        return false;
+    }
+    in.seekg(0, std::ios::beg);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return readJson(text.str(), path, out, error, limits);
+}
+
+}  // namespace rescue
