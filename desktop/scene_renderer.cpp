@@ -215,12 +215,23 @@ GLuint compile(GLenum kind, const char* source) {
     return s;
 }
 
-// Perspective of Camera::worldToScreen: camera space has +Z forward, so clip w is the depth.
+// The projection of Camera::worldToScreen: camera space has +Z forward; perspective divides by
+// the depth, orthographic keeps parallel rays.
 glm::mat4 projection(const Camera& c) {
+    const float n = std::max(c.orthographic ? -1e6f : 1e-3f, c.nearClip);
+    const float f = std::max(n + 1e-3f, c.farClip);
+    glm::mat4 p(0.0f);
+    if (c.orthographic) {
+        const float half = std::max(1e-4f, c.orthographicSize);
+        p[0][0] = 1 / (half * 1280.0f / 720.0f);
+        p[1][1] = 1 / half;
+        p[2][2] = 2 / (f - n);
+        p[3][2] = -(f + n) / (f - n);
+        p[3][3] = 1;
+        return p;
+    }
     const float halfHeight = std::tan(glm::radians(c.fieldOfView) * 0.5f);
     const float sy = halfHeight, sx = halfHeight * 1280.0f / 720.0f;
-    const float n = std::max(1e-3f, c.nearClip), f = std::max(n + 1e-3f, c.farClip);
-    glm::mat4 p(0.0f);
     p[0][0] = 1 / sx;
     p[1][1] = 1 / sy;
     p[2][2] = (f + n) / (f - n);
@@ -234,10 +245,15 @@ struct Frustum {
     vec3 position;
     quat inverse;
     vec2 slope, scale;  // half extents at depth 1, and 1 / the length of each side plane's normal
+    vec2 half;          // orthographic: half extents of the view
+    bool orthographic;
     float nearClip, farClip;
 
     explicit Frustum(const Camera& c)
-        : position(c.transform().position()), inverse(glm::inverse(c.transform().rotation())) {
+        : position(c.transform().position()),
+          inverse(glm::inverse(c.transform().rotation())),
+          half(c.orthographicSize * 1280.0f / 720.0f, c.orthographicSize),
+          orthographic(c.orthographic) {
         const float halfHeight = std::tan(glm::radians(c.fieldOfView) * 0.5f);
         slope = {halfHeight * 1280.0f / 720.0f, halfHeight};
         scale = {1 / std::sqrt(1 + slope.x * slope.x), 1 / std::sqrt(1 + slope.y * slope.y)};
@@ -248,6 +264,8 @@ struct Frustum {
     bool sees(vec3 centre, float radius) const {
         const vec3 p = inverse * (centre - position);
         if (p.z + radius < nearClip || p.z - radius > farClip) return false;
+        if (orthographic)
+            return std::abs(p.x) - radius <= half.x && std::abs(p.y) - radius <= half.y;
         if ((std::abs(p.x) - slope.x * p.z) * scale.x > radius) return false;
         return (std::abs(p.y) - slope.y * p.z) * scale.y <= radius;
     }

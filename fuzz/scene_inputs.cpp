@@ -102,9 +102,10 @@ std::string fuzzSceneCheck(std::string_view input) {
     TemporaryFolder tmp;
     const std::string file = tmp.write("content/scenes/Fuzz.json", input);
     tmp.write("content/templates/Fuzz.json", input);
-    const std::vector<std::string> problems = checkSceneFile(file);
+    const std::vector<std::string> problems =
+        checkSceneFile(file, tmp.settings().maxObjectsPerLoad);
     std::ostringstream out;
-    const int code = checkScenes({file}, out);
+    const int code = checkScenes({file}, out, tmp.settings().maxObjectsPerLoad);
     if (code != (problems.empty() ? 0 : 1))
         return "check exited " + std::to_string(code) + " with " + std::to_string(problems.size()) +
                " problems";

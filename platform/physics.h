@@ -3,7 +3,8 @@
 //
 // Bodies and colliders are simulated at the fixed step, after every fixedUpdate callback. Fields
 // (mass, flags, shape sizes, isTrigger) are plain members: changes made by game code take effect
-// at the next physics step. Velocities, forces and impulses act on the body at once.
+// at the next physics step. A velocity set acts at once; forces, torques and impulses added
+// between steps act at the next physics step, with the constraint flags in force at that step.
 #include <limits>
 #include <memory>
 #include <vector>
@@ -102,10 +103,12 @@ class RigidBody : public Component {
 
   private:
     friend class PhysicsSystem;
-    // Velocity and forces held until the body enters the simulation.
+    // Velocity held until the body enters the simulation.
     vec3 pendingVelocity_{0}, pendingAngularVelocity_{0};
-    vec3 pendingForce_{0}, pendingTorque_{0}, pendingTorqueImpulse_{0};
-    vec3 pendingAngularAcceleration_{0};
+    // Forces, torques and impulses held until the next physics step. Angular accelerations and
+    // velocity changes become torques there, with the body's inertia at that step.
+    vec3 pendingForce_{0}, pendingImpulse_{0}, pendingTorque_{0}, pendingTorqueImpulse_{0};
+    vec3 pendingAngularAcceleration_{0}, pendingAngularVelocityChange_{0};
     BodyEntry* entry_ = nullptr;  // set while the body is in the simulation
 };
 

@@ -156,6 +156,22 @@ void decodeReference(const ValueType& type, const Json& j, void* out, DecodeCont
     });
 }
 
+// {"template": NAME} names a template file; anything else is the object form, a reference.
+void decodeTemplate(const ValueType& type, const Json& j, void* out, DecodeContext& cx) {
+    std::string& name = *type.templateName(out);
+    void* object = type.at(out, 0);
+    if (j.is_object() && j.contains("template")) {
+        const Json& t = j["template"];
+        if (!t.is_string()) return cx.error("expected a template name, got " + jsonKind(t));
+        if (t.get<std::string>().empty()) return cx.error("expected a template name, got \"\"");
+        name = t.get<std::string>();
+        type.element().assign(object, nullptr, nullptr);
+        return;
+    }
+    name.clear();
+    decodeValue(type.element(), j, object, cx);
+}
+
 }  // namespace
 
 // --- values -------------------------------------------------------------------------------
@@ -226,6 +242,8 @@ void decodeValue(const ValueType& type, const Json& j, void* out, DecodeContext&
             return decodeReference(type, j, out, cx);
         case K::Binding:
             return decodeBinding(j, *static_cast<Binding*>(out), cx);
+        case K::Template:
+            return decodeTemplate(type, j, out, cx);
     }
 }
 
@@ -284,6 +302,12 @@ Json encodeValue(const ValueType& type, const void* value, const EncodeContext& 
         }
         case K::Binding:
             return encodeBinding(*static_cast<const Binding*>(value), cx);
+        case K::Template: {
+            void* p = const_cast<void*>(value);
+            if (const std::string& name = *type.templateName(p); !name.empty())
+                return Json{{"template", name}};
+            return encodeValue(type.element(), type.at(p, 0), cx);
+        }
     }
     return nullptr;
 }

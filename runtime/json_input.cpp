@@ -1,45 +1,45 @@
 #include "runtime/json_input.h"
 
 #include <algorithm>
+#include <deque>
 #include <fstream>
 #include <sstream>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
 namespace rescue {
 
 namespace {
 
-// Builds the value through the library's own DOM builder, counting the nesting on the way: the
-// first array or object past the limit stops the parse before anything below it exists.
-class DepthLimitedBuilder {
+// Builds the value from the parser's events, counting the nesting on the way: the first array or
+// object past the limit stops the parse before anything below it exists. Members and items wait
+// in plain vectors of their own until their object or array closes, then move into it whole: no
+// value is ever copied, and a repeated key costs a lookup, not a walk of the members.
+class LimitedBuilder {
   public:
-    using Dom = nlohmann::detail::json_sax_dom_parser<Json>;
-    DepthLimitedBuilder(Json& out, std::size_t maxDepth) : dom_(out, false), maxDepth_(maxDepth) {}
+    LimitedBuilder(Json& out, std::size_t maxDepth) : out_(out), maxDepth_(maxDepth) {}
 
-    bool null() { return dom_.null(); }
-    bool boolean(bool v) { return dom_.boolean(v); }
-    bool number_integer(Json::number_integer_t v) { return dom_.number_integer(v); }
-    bool number_unsigned(Json::number_unsigned_t v) { return dom_.number_unsigned(v); }
-    bool number_float(Json::number_float_t v, const Json::string_t& s) {
-        return dom_.number_float(v, s);
+    bool null() { return put(Json(nullptr)); }
+    bool boolean(bool v) { return put(Json(v)); }
+    bool number_integer(Json::number_integer_t v) { return put(Json(v)); }
+    bool number_unsigned(Json::number_unsigned_t v) { return put(Json(v)); }
+    bool number_float(Json::number_float_t v, const Json::string_t&) { return put(Json(v)); }
+    bool string(Json::string_t& v) { return put(Json(std::move(v))); }
+    bool binary(Json::binary_t& v) { return put(Json::binary(std::move(v))); }
+    bool key(Json::string_t& v) {
+        stack_.back().key = std::move(v);
+        return true;
     }
-    bool string(Json::string_t& v) { return dom_.string(v); }
-    bool binary(Json::binary_t& v) { return dom_.binary(v); }
-    bool key(Json::string_t& v) { return dom_.key(v); }
-    bool start_object(std::size_t n) { return deeper() && dom_.start_object(n); }
-    bool start_array(std::size_t n) { return deeper() && dom_.start_array(n); }
-    bool end_object() {
-        --depth_;
-        return dom_.end_object();
-    }
-    bool end_array() {
-        --depth_;
-        return dom_.end_array();
-    }
-    bool parse_error(std::size_t position, const std::string& token,
+    bool start_object(std::size_t) { return open(true); }
+    bool start_array(std::size_t) { return open(false); }
+    bool end_object() { return close(); }
+    bool end_array() { return close(); }
+    bool parse_error(std::size_t position, const std::string&,
                      const nlohmann::detail::exception& ex) {
         errorAt = position;
         message = ex.what();
-        return dom_.parse_error(position, token, ex);
+        return false;
     }
 
     bool tooDeep = false;
@@ -47,14 +47,77 @@ class DepthLimitedBuilder {
     std::string message;
 
   private:
-    bool deeper() {
-        if (++depth_ <= maxDepth_) return true;
-        tooDeep = true;
-        return false;
+    struct Level {
+        bool object;
+        std::vector<Json> items;
+        std::vector<std::pair<std::string, Json>> members;
+        std::unordered_map<std::string, std::size_t> index;  // for objects past a few members
+        std::string key;
+    };
+
+    bool open(bool object) {
+        if (stack_.size() >= maxDepth_) {
+            tooDeep = true;
+            return false;
+        }
+        stack_.emplace_back();
+        stack_.back().object = object;
+        return true;
     }
-    Dom dom_;
+
+    bool close() {
+        Level level = std::move(stack_.back());
+        stack_.pop_back();
+        Json value;
+        if (level.object) {
+            value = Json::object();
+            auto& members = value.get_ref<Json::object_t&>();
+            members.reserve(level.members.size());
+            for (auto& [k, v] : level.members)
+                members.Container::emplace_back(std::move(k), std::move(v));
+        } else {
+            value = Json::array();
+            value.get_ref<Json::array_t&>() = std::move(level.items);
+        }
+        return put(std::move(value));
+    }
+
+    bool put(Json&& value) {
+        if (stack_.empty()) {
+            out_ = std::move(value);
+            return true;
+        }
+        Level& top = stack_.back();
+        if (!top.object) {
+            top.items.push_back(std::move(value));
+            return true;
+        }
+        // A repeated key keeps its first place and takes the last value.
+        constexpr std::size_t kScanned = 8;
+        auto& members = top.members;
+        if (members.size() < kScanned) {
+            for (auto& m : members)
+                if (m.first == top.key) {
+                    m.second = std::move(value);
+                    return true;
+                }
+        } else {
+            if (top.index.empty())
+                for (std::size_t i = 0; i < members.size(); ++i)
+                    top.index.emplace(members[i].first, i);
+            auto [it, added] = top.index.emplace(top.key, members.size());
+            if (!added) {
+                members[it->second].second = std::move(value);
+                return true;
+            }
+        }
+        members.emplace_back(std::move(top.key), std::move(value));
+        return true;
+    }
+
+    Json& out_;
     std::size_t maxDepth_;
-    std::size_t depth_ = 0;
+    std::deque<Level> stack_;  // levels never move while they are filled
 };
 
 // The offset of the bracket that opens nesting level `level` (from 1), for the message of an
@@ -114,7 +177,7 @@ bool readJson(std::string_view text, const std::string& file, Json& out, std::st
         return false;
     }
     Json parsed;
-    DepthLimitedBuilder builder(parsed, limits.maxDepth);
+    LimitedBuilder builder(parsed, limits.maxDepth);
     const bool ok = Json::sax_parse(text, &builder, nlohmann::detail::input_format_t::json, true);
     if (ok) {
         out = std::move(parsed);

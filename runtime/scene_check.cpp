@@ -37,17 +37,25 @@ GameObject* findWithTagInScene(std::string_view tag) {
 
 namespace {
 
+// Lines "FILE: object 'ID': ..." about one object; its place is worked out at the first problem,
+// since most objects have none and a path costs a walk to the root.
 class LineReport : public SceneCheckReport {
   public:
-    LineReport(std::string place, std::vector<std::string>& lines)
-        : place_(std::move(place)), lines_(lines) {}
+    LineReport(const std::string& file, const std::string* id, const GameObject& object,
+               std::vector<std::string>& lines)
+        : file_(file), id_(id), object_(object), lines_(lines) {}
     void problem(std::string_view field, std::string_view message) override {
+        if (place_.empty())
+            place_ = file_ + ": object '" + (id_ ? *id_ : objectPath(object_)) + "'";
         std::string line = place_;
         if (!field.empty()) line += ": field '" + std::string(field) + "'";
         lines_.push_back(line + ": " + std::string(message));
     }
 
   private:
+    const std::string& file_;
+    const std::string* id_;
+    const GameObject& object_;
     std::string place_;
     std::vector<std::string>& lines_;
 };
@@ -149,14 +157,12 @@ void runBehaviourChecks(World& world, const BuildResult& built, const std::strin
     for (auto& [id, ref] : built.ids)
         if (GameObject* o = ref.tryGet()) idOf.emplace(o, id);
     world.visitObjects(true, [&](GameObject& o) {
-        auto id = idOf.find(&o);
-        const std::string place =
-            file + ": object '" + (id != idOf.end() ? id->second : objectPath(o)) + "'";
-        LineReport pose(place, lines);
-        checkPose(o, pose);
+        auto found = idOf.find(&o);
+        const std::string* id = found != idOf.end() ? &found->second : nullptr;
+        LineReport report(file, id, o, lines);
+        checkPose(o, report);
         for (std::size_t i = 0; i < o.components().size(); ++i) {
             const Component& c = *o.components()[i];
-            LineReport report(place, lines);
             checkComponent(c, report);
         }
         return false;
@@ -165,7 +171,7 @@ void runBehaviourChecks(World& world, const BuildResult& built, const std::strin
 
 }  // namespace
 
-std::vector<std::string> checkSceneFile(const std::string& file) {
+std::vector<std::string> checkSceneFile(const std::string& file, std::size_t maxObjects) {
     std::vector<std::string> lines;
     Json json;
     std::string error;
@@ -186,6 +192,7 @@ std::vector<std::string> checkSceneFile(const std::string& file) {
 
     WorldSettings settings;
     settings.contentDir = contentDirOf(file);
+    settings.maxObjectsPerLoad = maxObjects;
     World world(settings);
     // No hook runs: a check reads the scene as written and never acts on it.
     world.holdLifecycle(true);
@@ -200,7 +207,7 @@ std::vector<std::string> checkSceneFile(const std::string& file) {
     return lines;
 }
 
-int checkScenes(const std::vector<std::string>& files, std::ostream& out) {
+int checkScenes(const std::vector<std::string>& files, std::ostream& out, std::size_t maxObjects) {
     std::vector<std::string> list = files;
     if (list.empty()) {
         for (const char* folder : {"content/scenes", "content/templates"}) {
@@ -216,7 +223,7 @@ int checkScenes(const std::vector<std::string>& files, std::ostream& out) {
     // A template's problems show in every scene that uses it: each line is printed once.
     std::unordered_set<std::string> printed;
     for (const std::string& file : list)
-        for (const std::string& line : checkSceneFile(file))
+        for (const std::string& line : checkSceneFile(file, maxObjects))
             if (printed.insert(line).second) out << line << '\n';
     const std::size_t problems = printed.size();
     out << list.size() << " files checked, " << problems << " problems\n";

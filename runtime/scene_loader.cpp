@@ -711,9 +711,7 @@ BuildResult buildObjects(World& world, const Json& objects, const std::string& f
     result.ids.reserve(top.ids.size());
     for (auto& [id, o] : top.ids) result.ids.emplace(id, Ref<GameObject>(o));
     result.errors = unique(std::move(b.cx.errors));
-    if (release)
-        for (GameObject* root : result.roots)
-            if (!root->destroyed()) world.bringToLife(*root);
+    if (release) world.bringToLife(result.roots);
     return result;
 }
 

@@ -99,6 +99,28 @@ void World::bringToLife(GameObject& root) {
     refreshActive(root, !parent || parent->gameObject().activeInHierarchy_);
 }
 
+void World::bringToLife(const std::vector<GameObject*>& roots) {
+    std::vector<GameObject*> woken;
+    auto mark = [&](auto& self, GameObject& o, bool parentActive) -> void {
+        if (!parentActive || !o.activeSelf_ || o.destroyed() || o.activeInHierarchy_) return;
+        o.activeInHierarchy_ = true;
+        woken.push_back(&o);
+        for (Transform* child : o.transform_.children_) self(self, child->gameObject(), true);
+    };
+    for (GameObject* root : roots) {
+        const Transform* parent = root->transform_.parent_;
+        mark(mark, *root, !parent || parent->gameObject().activeInHierarchy_);
+    }
+    // A hook may hide or destroy objects further on (their hooks then wait) or show others (their
+    // hooks run at once, and not again here). Destroyed objects stay in memory until the frame
+    // ends.
+    for (GameObject* o : woken)
+        for (std::size_t i = 0; i < o->components_.size(); ++i) {
+            if (!o->activeInHierarchy_ || o->destroyed()) break;
+            awakeAndEnable(*o->components_[i]);
+        }
+}
+
 void World::activeChanged(GameObject& object) {
     if (holdLifecycle_) return;
     bringToLife(object);
@@ -403,11 +425,17 @@ void World::frame() {
     lateUpdates_.callAll();
     for (auto& system : systems_) system->frameEnd();
 
-    // 7. Background scene loads advance.
+    // 7. Background scene loads advance: 0.2 a frame up to 0.9 (loaded, waiting to switch). That
+    // holds through two frames' callbacks, so what a screen shows for it stays up for a whole
+    // frame; then the scene switches.
     for (auto& load : asyncLoads_) {
-        load.state->progress = std::min(1.0f, load.state->progress + 0.2f);
-        if (load.state->progress >= 1.0f && !load.state->done) {
-            load.state->done = true;
+        SceneLoad& state = *load.state;
+        if (state.done) continue;
+        if (state.progress < SceneLoad::kLoaded) {
+            state.progress = std::min(SceneLoad::kLoaded, 0.2f * static_cast<float>(++load.frames));
+        } else if (++load.framesLoaded > 1) {
+            state.progress = 1;
+            state.done = true;
             requestLoad(load.name);
         }
     }

@@ -78,6 +78,10 @@ class World {
     GameObject& createObject(std::string name, Transform* parent = nullptr);
     // Runs creation and enable hooks below `root` (for objects created with lifecycle held).
     void bringToLife(GameObject& root);
+    // The same for the roots of one scene file or template: every object's active flag is
+    // settled first, then the hooks run in object order, so each creation hook already sees the
+    // whole batch active (a scene's objects find each other whatever their order in the file).
+    void bringToLife(const std::vector<GameObject*>& roots);
     // Creates objects without running hooks until released; scene loading uses this.
     void holdLifecycle(bool hold) { holdLifecycle_ = hold; }
     bool lifecycleHeld() const { return holdLifecycle_; }
@@ -269,6 +273,8 @@ class World {
     struct AsyncLoad {
         std::shared_ptr<SceneLoad> state;
         std::string name;
+        int frames = 0;        // frames it has advanced
+        int framesLoaded = 0;  // frames it has waited at SceneLoad::kLoaded
     };
     std::vector<AsyncLoad> asyncLoads_;
     std::vector<std::string> buildScenes_;

@@ -208,6 +208,33 @@ TEST_F(WindowTest, EachVehicleIsInViewOfItsCameraWithTheMinimapAroundIt) {
     }
 }
 
+// An orthographic camera looking straight down: parallel rays put each box where
+// Camera::worldToScreen says, whatever its distance.
+TEST_F(WindowTest, AnOrthographicCameraShowsShapesWhereItsScreenPointsAre) {
+    const Json box = {{"type", "Shape"}, {"fields", {{"kind", "box"}, {"color", {1, 0, 0, 1}}}}};
+    const Json scene = {
+        {"objects",
+         {{{"name", "Camera"},
+           {"position", {0, 10, 0}},
+           {"euler", {90, 0, 0}},
+           {"components",
+            {{{"type", "Camera"}, {"fields", {{"orthographic", true}, {"orthographicSize", 5}}}}}}},
+          {{"name", "Near"}, {"position", {6, 2, 0}}, {"components", {box}}},
+          {{"name", "Far"}, {"position", {-6, -20, 3}}, {"components", {box}}}}}};
+    const Json scenario = {{"scenes", {{"Top", scene}}}, {"start", "Top"}, {"until", 0.1}};
+    PlayOptions options;
+    options.script = (dir / "top.json").string();
+    std::ofstream(options.script) << scenario.dump();
+    const Shot shot = shoot(options, 3);
+    ASSERT_TRUE(shot.ok());
+    // x: (6 / (5 * 16 / 9) / 2 + 0.5) * 1280; y: (3 / 5 / 2 + 0.5) * 720 for the far one.
+    auto red = [](Rgb c) { return c.r > 0.6f && c.g < 0.1f && c.b < 0.1f; };
+    EXPECT_TRUE(red(shot.at({1072, 360}))) << describe(shot.at({1072, 360}));
+    EXPECT_TRUE(red(shot.at({208, 576}))) << describe(shot.at({208, 576}));
+    EXPECT_FALSE(red(shot.at({208, 360})));
+    EXPECT_FALSE(red(shot.at({1014, 420})));
+}
+
 // Pushes a left click at a reference point, through the window's own letterbox.
 void pushClick(vec2 reference, bool down, const Letterbox& box) {
     const vec2 w = box.toWindow(reference);

@@ -64,6 +64,39 @@ TEST(JsonInput, NestingUpToTheLimitParsesAndBeyondIsAnErrorAtTheBracket) {
     }
 }
 
+TEST(JsonInput, ObjectsKeepTheLibrarysMemberOrderAndRepeatedKeys) {
+    const std::string texts[] = {
+        "{\"b\": 1, \"a\": 2, \"b\": 3}",
+        "{\"a\":1,\"b\":2,\"c\":3,\"d\":4,\"e\":5,\"f\":6,\"g\":7,\"h\":8,\"i\":9,\"b\":{\"x\":[]},"
+        "\"j\":0,\"i\":-1}",
+        "[{\"z\": [{}, []], \"y\": null}, 1.5, -7, 18446744073709551615, \"t\", true]",
+    };
+    for (const std::string& text : texts) {
+        SCOPED_TRACE(text);
+        Json out;
+        std::string error;
+        ASSERT_TRUE(readJson(text, "f.json", out, error)) << error;
+        const Json expected = Json::parse(text);
+        EXPECT_EQ(out, expected);
+        EXPECT_EQ(out.dump(), expected.dump());  // the same member order
+    }
+    // 100,000 members: a walk of the members for every key (the library's own way) takes
+    // minutes.
+    std::string many = "{";
+    for (int i = 0; i < 100'000; ++i)
+        many += (i ? ",\"k" : "\"k") + std::to_string(i) + "\": " + std::to_string(i);
+    many += ", \"k5\": \"again\", \"k99999\": [1]}";
+    Json out;
+    std::string error;
+    ASSERT_TRUE(readJson(many, "f.json", out, error)) << error;
+    ASSERT_EQ(out.size(), 100'000u);
+    EXPECT_EQ(out.begin().key(), "k0");
+    EXPECT_EQ((--out.end()).key(), "k99999");
+    EXPECT_EQ(out["k5"], "again");
+    EXPECT_EQ(out["k99999"], Json::array({1}));
+    EXPECT_EQ(out["k77777"], 77777);
+}
+
 TEST(JsonInput, LimitsAreSettableAndTheSizeIsCheckedFirst) {
     Json out;
     std::string error;

@@ -307,5 +307,32 @@ TEST_F(WorldTest, SeededRandomRepeatsAndStaysInRange) {
     EXPECT_NE(perlinNoise(0.3f, 0.7f), perlinNoise(1.3f, 0.7f));
 }
 
+TEST_F(WorldTest, BackgroundLoadHoldsAtLoadedThroughTwoFramesBeforeItSwitches) {
+    World world(settings());
+    world.sceneOverrides["From"] = Json{{"objects", Json::array()}};
+    world.sceneOverrides["To"] = Json{{"objects", Json::array()}};
+    ASSERT_TRUE(world.loadNow("From"));
+    auto load = SceneManager::loadAsync("To");
+    std::vector<std::pair<float, std::string>> seen;
+    for (int i = 0; i < 8; ++i) {
+        world.frame();
+        seen.emplace_back(load->progress, world.activeScene());
+    }
+    const std::vector<std::pair<float, std::string>> expected = {
+        {0.2f, "From"}, {0.4f, "From"}, {0.6f, "From"}, {0.8f, "From"},
+        {0.9f, "From"}, {0.9f, "From"}, {1.0f, "To"},   {1.0f, "To"}};
+    ASSERT_EQ(seen.size(), expected.size());
+    for (std::size_t i = 0; i < seen.size(); ++i) {
+        EXPECT_NEAR(seen[i].first, expected[i].first, 1e-6) << "frame " << i;
+        EXPECT_EQ(seen[i].second, expected[i].second) << "frame " << i;
+    }
+    EXPECT_TRUE(load->done);
+
+    auto missing = SceneManager::loadAsync("Nowhere");
+    EXPECT_TRUE(missing->done);
+    world.frame();
+    EXPECT_EQ(world.activeScene(), "To");
+}
+
 }  // namespace
 }  // namespace rescue
