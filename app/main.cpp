@@ -7,6 +7,10 @@
 #include "app/commands.h"
 #include "runtime/scene_check.h"
 
+#ifdef RESCUE_HAVE_WINDOW
+#include "desktop/play.h"
+#endif
+
 namespace {
 
 void addLevelChoice(CLI::App& command, rescue::app::LevelChoice& choice) {
@@ -39,6 +43,22 @@ int main(int argc, char** argv) {
     addLevelChoice(*play, playChoice);
     CLI::Option* windowFlag = play->add_flag("--window", window, "open a window");
     play->add_flag("--headless", headless, "run without a window")->excludes(windowFlag);
+    // The window's test and diagnosis options; each opens the window.
+    std::string screenshot, script, record;
+    long long frames = 1, benchFrames = 0;
+    std::vector<CLI::Option*> windowOptions = {
+        play->add_option("--screenshot", screenshot, "write a PNG of the window after --frames"),
+        play->add_option("--frames", frames, "frames before the screenshot (default 1)")
+            ->check(CLI::Range(1LL, 1000000LL)),
+        play->add_option("--script", script, "drive the window from a scenario file's steps")
+            ->check(CLI::ExistingFile),
+        play->add_option("--record", record, "write the session's input as a scenario file"),
+        play->add_option("--bench-frames", benchFrames,
+                         "time this many frames and print their percentiles")
+            ->check(CLI::Range(1LL, 1000000LL))};
+    for (CLI::Option* option : windowOptions) option->excludes("--headless");
+    // A script drives the window by itself: there is no player's input to record.
+    windowOptions[3]->excludes(windowOptions[2]);
 
     std::vector<std::string> scenarios;
     CLI::App* run = app.add_subcommand("run", "Run scenario files headless");
@@ -74,7 +94,29 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    if (*play) return rescue::app::play(playChoice, window && !headless);
+    if (*play) {
+        bool windowAsked = window;
+        for (CLI::Option* option : windowOptions) windowAsked = windowAsked || option->count() > 0;
+#ifdef RESCUE_HAVE_WINDOW
+        if (windowAsked || (!headless && rescue::desktop::displayAvailable())) {
+            rescue::desktop::PlayOptions options;
+            options.variant = playChoice.variant;
+            options.level = playChoice.level;
+            options.vehicle = playChoice.vehicle;
+            options.screenshot = screenshot;
+            options.frames = frames;
+            options.script = script;
+            options.record = record;
+            options.benchFrames = benchFrames;
+            const int code = rescue::desktop::play(options, std::cout, std::cerr);
+            if (code != rescue::desktop::kNoWindow) return code;
+            // A display that takes no window: headless, unless a window was asked for.
+            if (windowAsked) return 1;
+            std::cout << "No window could open: playing headless.\n";
+        }
+#endif
+        return rescue::app::play(playChoice, windowAsked && !headless);
+    }
     if (*run) return rescue::app::runScenarios(scenarios);
     if (*check) return rescue::checkScenes(scenes, std::cout);
     return rescue::app::walk(walkChoice);

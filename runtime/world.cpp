@@ -387,7 +387,14 @@ void World::frame() {
     // The first frame has no time before it; each later one advances by the frame time.
     deltaTime_ = frameCount_ == 0 ? 0.0f : static_cast<float>(settings_.frameTime * timeScale_);
     time_ += deltaTime_;
-    realTime_ = frameCount_ * settings_.frameTime;
+    // Real time counts whole frames of the frame time; a window that changes the frame time
+    // starts a new count from where the old one ended.
+    if (settings_.frameTime != countedFrameTime_) {
+        realBase_ = realTime_;
+        realBaseFrame_ = frameCount_ == 0 ? 0 : frameCount_ - 1;
+        countedFrameTime_ = settings_.frameTime;
+    }
+    realTime_ = realBase_ + static_cast<double>(frameCount_ - realBaseFrame_) * settings_.frameTime;
 
     // 1. Scenario actions (headless) or window input.
     if (beforeFrame) beforeFrame();

@@ -255,6 +255,8 @@ class World {
 
     long long frameCount_ = -1;
     double time_ = 0, realTime_ = 0, accumulator_ = 0;
+    double realBase_ = 0, countedFrameTime_ = -1;
+    long long realBaseFrame_ = 0;
     float deltaTime_ = 0;
     float timeScale_ = 1;
     bool inFixedStep_ = false;

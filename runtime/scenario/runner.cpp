@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <ostream>
 
 #include "platform/app.h"
@@ -50,50 +51,76 @@ class TemporaryFolder {
     std::string path_;
 };
 
-class Runner {
+}  // namespace
+
+class ScenarioDriver::Impl {
   public:
-    Runner(const Scenario& scenario, World& world, std::ostream& out)
+    Impl(const Scenario& scenario, World& world, std::ostream& out)
         : scenario_(scenario), world_(world), out_(out) {}
 
     ScenarioResult run() {
+        guarded([&] {
+            begin(nullptr);
+            while (!done()) runFrame();
+        });
+        return end();
+    }
+
+    // Runs `f`; something outside every guard that throws stops the run, which still reports.
+    template <class F>
+    void guarded(F&& f) {
+        if (stopped_) return;
         try {
-            runFrames();
+            f();
         } catch (const std::exception& e) {
-            // Something outside every guard threw: the run cannot go on, but it still reports.
+            stopped_ = true;
             failAt(world_.realTime(), std::string("the run stopped: ") + e.what());
         }
+    }
+
+    void begin(std::function<void(long long)> extra) {
+        setUp();
+        last_ = rescue::lastFrame(scenario_);
+        for (const auto& step : scenario_.steps) pending_.push_back(&step);
+        // Same frame: file order (the sort is stable).
+        std::stable_sort(
+            pending_.begin(), pending_.end(),
+            [&](const ScenarioStep* a, const ScenarioStep* b) { return due(*a) < due(*b); });
+        extra_ = std::move(extra);
+        world_.beforeFrame = [this] {
+            for (const std::string& key : releaseNext_) world_.input().setKey(key, false);
+            releaseNext_.clear();
+            for (; next_ < pending_.size() && due(*pending_[next_]) <= frame_; ++next_)
+                apply(*pending_[next_]);
+            if (extra_) extra_(frame_);
+        };
+    }
+
+    bool done() const { return stopped_ || frame_ > last_ || world_.appServices().quitRequested(); }
+
+    void runFrame() {
+        guarded([&] {
+            world_.frame();
+            ++frame_;
+        });
+    }
+
+    ScenarioResult end() {
         world_.beforeFrame = nullptr;
+        // The game quit or the run ended early: what is left to check is checked on its final
+        // state.
+        guarded([&] {
+            for (; next_ < pending_.size(); ++next_)
+                if (isCheck(pending_[next_]->action)) apply(*pending_[next_]);
+        });
+        next_ = pending_.size();
         out_ << result_.passed << " passed, " << result_.failed << " failed\n";
         return result_;
     }
 
-  private:
-    void runFrames() {
-        setUp();
-        const long long last = lastFrame(scenario_);
-        std::vector<const ScenarioStep*> pending;
-        for (const auto& step : scenario_.steps) pending.push_back(&step);
-        // Same frame: file order (the sort is stable).
-        std::stable_sort(
-            pending.begin(), pending.end(),
-            [&](const ScenarioStep* a, const ScenarioStep* b) { return due(*a) < due(*b); });
-        std::size_t next = 0;
-        long long frame = 0;
-        world_.beforeFrame = [&] {
-            for (const std::string& key : releaseNext_) world_.input().setKey(key, false);
-            releaseNext_.clear();
-            for (; next < pending.size() && due(*pending[next]) <= frame; ++next)
-                apply(*pending[next]);
-        };
-        for (; frame <= last; ++frame) {
-            world_.frame();
-            if (world_.appServices().quitRequested()) break;
-        }
-        world_.beforeFrame = nullptr;
-        // The game quit: what is left to check is checked on its final state.
-        for (; next < pending.size(); ++next)
-            if (isCheck(pending[next]->action)) apply(*pending[next]);
-    }
+    void detach() { world_.beforeFrame = nullptr; }
+    long long frame() const { return frame_; }
+    long long last() const { return last_; }
 
     long long due(const ScenarioStep& step) const {
         return dueFrame(step, scenario_.settings.frameTime);
@@ -212,6 +239,7 @@ class Runner {
         return sim;
     }
 
+  public:
     void apply(const ScenarioStep& step) {
         try {
             applyAction(step);
@@ -220,6 +248,7 @@ class Runner {
         }
     }
 
+  private:
     void applyAction(const ScenarioStep& step) {
         const double t = stepTime(step);
         const Json& v = step.value;
@@ -361,9 +390,31 @@ class Runner {
     ScenarioResult result_;
     std::size_t logCursor_ = 0;
     std::vector<std::string> releaseNext_;
+    std::vector<const ScenarioStep*> pending_;
+    std::size_t next_ = 0;
+    long long frame_ = 0, last_ = -1;
+    bool stopped_ = false;
+    std::function<void(long long)> extra_;
 };
 
-}  // namespace
+ScenarioDriver::ScenarioDriver(const Scenario& scenario, World& world, std::ostream& out)
+    : impl_(std::make_unique<Impl>(scenario, world, out)) {}
+ScenarioDriver::~ScenarioDriver() {
+    if (impl_) impl_->detach();
+}
+void ScenarioDriver::begin(std::function<void(long long)> input) {
+    impl_->guarded([&] { impl_->begin(std::move(input)); });
+}
+void ScenarioDriver::runFrame() { impl_->runFrame(); }
+bool ScenarioDriver::done() const { return impl_->done(); }
+long long ScenarioDriver::frame() const { return impl_->frame(); }
+long long ScenarioDriver::lastFrame() const { return impl_->last(); }
+void ScenarioDriver::apply(const ScenarioStep& step) { impl_->apply(step); }
+ScenarioResult ScenarioDriver::end() {
+    const ScenarioResult r = impl_->end();
+    impl_.reset();
+    return r;
+}
 
 ScenarioResult runScenario(const Scenario& scenario, std::ostream& out) {
     std::optional<TemporaryFolder> temporary;
@@ -383,7 +434,8 @@ ScenarioResult runScenario(const Scenario& scenario, std::ostream& out) {
     {
         World world(settings);
         world.logSink = [&out](const LogLine& line) { out << formatLogLine(line) << '\n'; };
-        result = Runner(scenario, world, out).run();
+        ScenarioDriver::Impl runner(scenario, world, out);
+        result = runner.run();
         world.logSink = nullptr;
     }
     return result;

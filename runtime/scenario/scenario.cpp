@@ -285,6 +285,11 @@ Scenario parseScenario(const Json& j, const std::string& file) {
     return s;
 }
 
+ScenarioStep parseScenarioStep(const Json& j, std::size_t index, const std::string& file) {
+    Checker c(file);
+    return parseStep(j, index, c);
+}
+
 Scenario loadScenario(const std::string& file) {
     Json j;
     std::string error;

@@ -7,8 +7,10 @@
 //
 // A file is checked whole before it runs: bad JSON, an unknown key or action and a bad path are
 // one-line errors naming the file and the step.
+#include <functional>
 #include <iosfwd>
 #include <map>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -91,6 +93,39 @@ struct ScenarioResult {
 // Runs it headless: every log line as it is written, "= PATH VALUE" for print, "FAIL at T: ..."
 // for each expectation that did not hold, then "N passed, M failed".
 ScenarioResult runScenario(const Scenario& scenario, std::ostream& out);
+
+// Runs a scenario frame by frame for a caller that owns the loop (the window): the same set-up,
+// steps and checks as runScenario, with the caller's own input applied after each frame's steps.
+class ScenarioDriver {
+  public:
+    ScenarioDriver(const Scenario& scenario, World& world, std::ostream& out);
+    ~ScenarioDriver();
+    ScenarioDriver(const ScenarioDriver&) = delete;
+    ScenarioDriver& operator=(const ScenarioDriver&) = delete;
+
+    // Prefs, progress, session and the first scene; from then on the world's phase 1 applies
+    // the steps due in the frame, then calls `input` with the frame number.
+    void begin(std::function<void(long long frame)> input = nullptr);
+    // One world frame.
+    void runFrame();
+    // Past the scenario's last frame, the game quit, or the run stopped on an error.
+    bool done() const;
+    // The number of the next frame to run, from 0.
+    long long frame() const;
+    long long lastFrame() const;
+    // Applies one action now; its failures count and print like a step's.
+    void apply(const ScenarioStep& step);
+    // The checks still due, then "N passed, M failed". The driver is spent after it.
+    ScenarioResult end();
+
+    class Impl;
+
+  private:
+    std::unique_ptr<Impl> impl_;
+};
+
+// Checks and reads one step as a scenario file holds it; throws ScenarioError naming `file`.
+ScenarioStep parseScenarioStep(const Json& j, std::size_t index, const std::string& file);
 
 // Loads and runs one file: 0 when every expectation held, 1 when one failed, 2 when the file is
 // malformed (the error goes to `err`).

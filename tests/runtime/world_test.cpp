@@ -264,6 +264,20 @@ TEST_F(WorldTest, FixedStepsFollowTheAccumulator) {
     }
 }
 
+// The window sets each frame's time from its clock: real and scaled time go on from where they
+// were, with no jump when the frame time changes.
+TEST_F(WorldTest, RealTimeAddsUpFramesOfChangingLength) {
+    World world(settings());
+    for (int i = 0; i < 3; ++i) world.frame();  // 0, 0.02, 0.04
+    world.settings().frameTime = 0.05;
+    for (int i = 0; i < 2; ++i) world.frame();  // 0.09, 0.14
+    EXPECT_NEAR(world.realTime(), 0.14, 1e-9);
+    EXPECT_NEAR(world.time(), 0.14, 1e-6);
+    world.settings().frameTime = 0.01;
+    world.frame();
+    EXPECT_NEAR(world.realTime(), 0.15, 1e-9);
+}
+
 TEST_F(WorldTest, SeededRandomRepeatsAndStaysInRange) {
     auto draw = [](unsigned seed) {
         WorldSettings s;
