@@ -8,6 +8,12 @@ namespace rescue {
 
 // --- Transform ----------------------------------------------------------------------------
 
+namespace {
+unsigned long long changeClock = 0;  // worlds run on one thread
+}
+
+void Transform::touch() { changeStamp_ = ++changeClock; }
+
 glm::mat4 Transform::localToWorld() const {
     glm::mat4 local = glm::translate(glm::mat4(1), localPosition_) *
                       glm::mat4_cast(localRotation_) * glm::scale(glm::mat4(1), localScale_);
@@ -22,7 +28,10 @@ void Transform::setPosition(vec3 world) {
     setLocalPosition(parent_ ? parent_->inverseTransformPoint(world) : world);
 }
 
-void Transform::setLocalPosition(vec3 local) { localPosition_ = local; }
+void Transform::setLocalPosition(vec3 local) {
+    localPosition_ = local;
+    touch();
+}
 
 quat Transform::rotation() const {
     return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
@@ -32,9 +41,15 @@ void Transform::setRotation(quat world) {
     setLocalRotation(parent_ ? glm::inverse(parent_->rotation()) * world : world);
 }
 
-void Transform::setLocalRotation(quat local) { localRotation_ = glm::normalize(local); }
+void Transform::setLocalRotation(quat local) {
+    localRotation_ = glm::normalize(local);
+    touch();
+}
 
-void Transform::setLocalScale(vec3 scale) { localScale_ = scale; }
+void Transform::setLocalScale(vec3 scale) {
+    localScale_ = scale;
+    touch();
+}
 
 vec3 Transform::lossyScale() const {
     return parent_ ? parent_->lossyScale() * localScale_ : localScale_;
@@ -84,6 +99,7 @@ void Transform::setParent(Transform* parent, bool keepWorldPose) {
     auto& from = parent_ ? parent_->children_ : world.roots_;
     from.erase(std::remove(from.begin(), from.end(), this), from.end());
     parent_ = parent;
+    touch();
     (parent_ ? parent_->children_ : world.roots_).push_back(this);
     if (keepWorldPose) {
         setPosition(worldPosition);

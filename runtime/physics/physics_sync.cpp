@@ -31,7 +31,8 @@ float bulletDamping(float drag, float dt) {
 
 void PhysicsSystem::place(ColliderEntry& e, BodyEntry* owner) {
     Collider& c = *e.collider;
-    e.shape = worldShape(c);
+    takeShape(e, worldShape(c), c.transform().worldChangeStamp(), shapeParams(c));
+    e.resized = false;
     e.trigger = c.isTrigger;
     e.body = owner;
     e.lastParent = c.transform().parent();
@@ -62,7 +63,7 @@ void PhysicsSystem::place(ColliderEntry& e, BodyEntry* owner) {
 // passes over every object then see just the bodies. Contacts and ray casts reach them through
 // their broadphase proxies all the same.
 void PhysicsSystem::addStandalone(ColliderEntry& e, int group, int mask) {
-    e.fatBounds = expanded(shapeBounds(e.shape), kFatMargin);
+    e.fatBounds = expanded(e.bounds, kFatMargin);
     e.object->setBroadphaseHandle(broadphase_->createProxy(
         toBt(e.fatBounds.min), toBt(e.fatBounds.max), e.btShape->getShapeType(), &*e.object, group,
         mask, dispatcher_.get()));
@@ -120,7 +121,13 @@ void PhysicsSystem::rebuildCompound(BodyEntry& b) {
     const quat inverse = glm::inverse(bodyRotation);
     auto compound = std::make_unique<btCompoundShape>(true, static_cast<int>(b.solids.size()));
     for (ColliderEntry* c : b.solids) {
-        c->shape = worldShape(*c->collider);
+        const Collider& collider = *c->collider;
+        takeShape(*c, worldShape(collider), collider.transform().worldChangeStamp(),
+                  shapeParams(collider));
+        if (c->resized) {
+            c->btShape = makeBulletShape(c->shape);
+            c->resized = false;
+        }
         c->relPosition = inverse * (c->shape.center - bodyPosition);
         c->relRotation = inverse * c->shape.rotation;
         compound->addChildShape(pose(c->relPosition, c->relRotation), c->btShape.get());
@@ -233,14 +240,15 @@ void PhysicsSystem::syncBodyPose(BodyEntry& b) {
     bool childMoved = false;
     for (std::size_t i = 0; i < b.solids.size(); ++i) {
         ColliderEntry& c = *b.solids[i];
-        const WorldShape s = worldShape(*c.collider);
-        if (!s.sameSize(c.shape)) {
-            c.shape = s;
-            c.btShape = makeBulletShape(s);
+        // Solids whose transforms and fields did not change since they were taken stay put.
+        if (!retakeShape(c) && !c.resized) continue;
+        if (c.resized) {
+            c.btShape = makeBulletShape(c.shape);
+            c.resized = false;
             b.compoundDirty = true;
             continue;
         }
-        c.shape = s;
+        const WorldShape& s = c.shape;
         const vec3 relPosition = inverse * (s.center - position);
         const quat relRotation = inverse * s.rotation;
         if (glm::any(glm::greaterThan(glm::abs(relPosition - c.relPosition), vec3(1e-5f))) ||
@@ -269,36 +277,58 @@ void PhysicsSystem::refresh(const btCollisionObject* o) {
     e->object->setWorldTransform(pose(e->shape.center, e->shape.rotation));
 }
 
-void PhysicsSystem::moveObject(ColliderEntry& e, const WorldShape& s) {
+void PhysicsSystem::takeShape(ColliderEntry& e, const WorldShape& s, unsigned long long poseStamp,
+                              const ShapeParams& params) {
+    // The extent stays while only the centre moves.
+    if (!s.sameSize(e.shape)) {
+        e.resized = true;
+        e.extent = shapeExtent(s);
+    } else if (s.rotation != e.shape.rotation) {
+        e.extent = shapeExtent(s);
+    }
+    e.shape = s;
+    e.bounds = {s.center - e.extent, s.center + e.extent};
+    e.poseStamp = poseStamp;
+    e.params = params;
+    e.shapeStamp = stepCount_;
+}
+
+bool PhysicsSystem::retakeShape(ColliderEntry& e) {
+    const Collider& c = *e.collider;
+    const unsigned long long stamp = c.transform().worldChangeStamp();
+    const ShapeParams params = shapeParams(c);
+    e.shapeStamp = stepCount_;
+    if (stamp == e.poseStamp && params == e.params) return false;
+    takeShape(e, worldShape(c), stamp, params);
+    return true;
+}
+
+void PhysicsSystem::moveObject(ColliderEntry& e) {
     // Only contacts with bodies and ray casts read the pose, so it is written when they do.
     e.transformStale = true;
-    const Bounds b = shapeBounds(s);
-    if (!encloses(e.fatBounds, b)) {
-        e.fatBounds = expanded(b, kFatMargin);
+    if (!encloses(e.fatBounds, e.bounds)) {
+        e.fatBounds = expanded(e.bounds, kFatMargin);
         broadphase_->setAabb(e.object->getBroadphaseHandle(), toBt(e.fatBounds.min),
                              toBt(e.fatBounds.max), dispatcher_.get());
     }
 }
 
 void PhysicsSystem::syncStandalone(ColliderEntry& e) {
-    const WorldShape s = worldShape(*e.collider);
-    e.shapeStamp = stepCount_;
     // Nothing moved and nothing resized: the usual case for scenery.
-    if (s.sameSize(e.shape) && s.center == e.shape.center && s.rotation == e.shape.rotation) return;
-    if (!s.sameSize(e.shape)) {
+    if (!retakeShape(e) && !e.resized) return;
+    if (e.resized) {
         // A new size needs a new shape, and Bullet wants the object out while it changes.
+        e.resized = false;
         const int group = e.object->getBroadphaseHandle()->m_collisionFilterGroup;
         const int mask = e.object->getBroadphaseHandle()->m_collisionFilterMask;
         removeStandalone(e);
-        e.btShape = makeBulletShape(s);
+        e.btShape = makeBulletShape(e.shape);
         e.object->setCollisionShape(e.btShape.get());
-        e.shape = s;
         e.transformStale = true;
         addStandalone(e, group, mask);
         return;
     }
-    e.shape = s;
-    moveObject(e, s);
+    moveObject(e);
 }
 
 void PhysicsSystem::syncJoints() {
@@ -393,11 +423,8 @@ void PhysicsSystem::syncAfter() {
     // Triggers of moving bodies follow them; kinematic ones were placed before the step.
     for (auto& b : bodies_) {
         if (b->kinematic) continue;
-        for (ColliderEntry* e : b->triggers) {
-            e->shape = worldShape(*e->collider);
-            e->shapeStamp = stepCount_;
-            moveObject(*e, e->shape);
-        }
+        for (ColliderEntry* e : b->triggers)
+            if (retakeShape(*e) && !e->resized) moveObject(*e);
     }
 }
 

@@ -46,9 +46,14 @@ struct ColliderEntry {
     bool trigger = false;         // as placed
     bool standalone = false;      // has its own collision object
     bool transformStale = false;  // `object` lags `shape`: written when Bullet needs it
+    bool resized = false;         // `shape` has a new size that `btShape` lacks
     Transform* lastParent = nullptr;
     unsigned long long shapeStamp = 0;  // step for which `shape` is current
+    unsigned long long poseStamp = 0;   // the transform's change stamp `shape` was taken at
+    ShapeParams params;                 // the collider's fields `shape` was taken from
     WorldShape shape;                   // as placed (world pose at the last sync)
+    Bounds bounds;                      // exact bounds of `shape`
+    vec3 extent{0};                     // half the size of `bounds`
     Bounds fatBounds;                   // what the broadphase holds for `object`
     unsigned long long seq = 0;         // registration order, the tie-break of object order
     unsigned long long order = 0, orderVersion = ~0ull;  // object order, as of that version
@@ -155,7 +160,11 @@ class PhysicsSystem : public WorldSystem {
     void syncJoints();
     void addToWorld(BodyEntry& b);
     void removeFromWorld(BodyEntry& b);
-    void moveObject(ColliderEntry& e, const WorldShape& s);
+    void moveObject(ColliderEntry& e);
+    // The collider's shape taken again when its transform or fields changed; true when taken.
+    bool retakeShape(ColliderEntry& e);
+    void takeShape(ColliderEntry& e, const WorldShape& s, unsigned long long poseStamp,
+                   const ShapeParams& params);
     void addStandalone(ColliderEntry& e, int group, int mask);
     void removeStandalone(ColliderEntry& e);
     // After the step: bodies back to their transforms, triggers follow.
@@ -166,9 +175,8 @@ class PhysicsSystem : public WorldSystem {
     void sendTriggerEvents(std::vector<Pair>& current);
     void sendContactEvents(std::vector<Pair>& current,
                            std::vector<std::vector<ContactPoint>>& points);
-    void deliverTrigger(Event kind, const Ref<Collider>& a, const Ref<Collider>& b,
-                        const Collider* skip, const ColliderEntry* ea = nullptr,
-                        const ColliderEntry* eb = nullptr);
+    void deliverTrigger(Event kind, Collider* a, Collider* b, const Collider* skip,
+                        const ColliderEntry* ea = nullptr, const ColliderEntry* eb = nullptr);
     void deliverCollision(const Ref<Collider>& self, const Ref<Collider>& other,
                           const std::vector<ContactPoint>& pts, bool flip);
     void dropPairsOf(ColliderEntry& e);
