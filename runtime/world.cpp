@@ -185,9 +185,21 @@ void World::destroyTree(GameObject& o) {
 
 void World::detach(GameObject& o) {
     Transform& t = o.transform_;
-    auto& list = t.parent_ ? t.parent_->children_ : roots_;
-    list.erase(std::remove(list.begin(), list.end(), &t), list.end());
+    if (t.parent_) {
+        auto& list = t.parent_->children_;
+        list.erase(std::remove(list.begin(), list.end(), &t), list.end());
+    } else {
+        rootsStale_ = true;
+    }
     t.parent_ = nullptr;
+}
+
+const std::vector<Transform*>& World::roots() const {
+    if (rootsStale_) {
+        rootsStale_ = false;
+        std::erase_if(roots_, [](Transform* t) { return t->gameObject().destroyed(); });
+    }
+    return roots_;
 }
 
 void World::destroy(GameObject& object) {
@@ -205,6 +217,7 @@ void World::destroyRoots(bool keptToo) {
         if (!o.destroyed() && (keptToo || !o.kept_)) destroyTree(o);
     }
     std::erase_if(roots_, [](Transform* t) { return t->gameObject().destroyed(); });
+    rootsStale_ = false;
     orderDirty_ = true;
 }
 
@@ -397,6 +410,7 @@ void World::endOfFrame() {
         loadNow(pendingLoad_);
     }
     if (!graveyard_.empty()) {
+        roots();  // drops the destroyed roots before their memory goes
         std::erase_if(startQueue_, [](Component* c) { return !c->life()->alive; });
         graveyard_.clear();
         orderDirty_ = true;

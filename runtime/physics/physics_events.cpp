@@ -25,6 +25,7 @@ bool lessBySeq(const PhysicsSystem::Pair& x, const PhysicsSystem::Pair& y) {
 void PhysicsSystem::fixedStep(float dt) {
     unloading_ = false;
     ++stepCount_;
+    purgeRemoved();
     syncBefore();
     for (auto& b : bodies_) {
         const Transform& t = b->rigidBody->transform();
@@ -41,11 +42,23 @@ void PhysicsSystem::fixedStep(float dt) {
     std::vector<std::vector<ContactPoint>> points;
     detectContacts(contacts, points);
 
-    dispatching_ = true;
     sendTriggerEvents(triggers);
     sendContactEvents(contacts, points);
-    dispatching_ = false;
+    purgeRemoved();
+}
+
+void PhysicsSystem::purgeRemoved() {
+    if (retired_.empty()) return;
+    auto gone = [](const Pair& p) { return p.a->dropped || p.b->dropped; };
+    std::erase_if(triggerPairs_, gone);
+    std::erase_if(contactPairs_, gone);
     retired_.clear();
+}
+
+std::size_t PhysicsSystem::triggerPairCount() const {
+    return static_cast<std::size_t>(
+        std::count_if(triggerPairs_.begin(), triggerPairs_.end(),
+                      [](const Pair& p) { return !p.a->dropped && !p.b->dropped; }));
 }
 
 const WorldShape& PhysicsSystem::currentShape(ColliderEntry& e) {
@@ -199,6 +212,14 @@ void PhysicsSystem::sendTriggerEvents(std::vector<Pair>& current) {
     std::set_difference(triggerPairs_.begin(), triggerPairs_.end(), current.begin(), current.end(),
                         std::back_inserter(exits), lessBySeq);
     triggerPairs_ = std::move(current);
+    for (const Pair& p : enters) {
+        p.a->triggerPartners.push_back(p.b);
+        p.b->triggerPartners.push_back(p.a);
+    }
+    for (const Pair& p : exits) {
+        std::erase(p.a->triggerPartners, p.b);
+        std::erase(p.b->triggerPartners, p.a);
+    }
     if (enters.empty() && stays.empty() && exits.empty() && pendingExits_.empty()) return;
     sortPairs(enters);
     sortPairs(stays);
@@ -355,12 +376,18 @@ GameObject* PhysicsSystem::bodyObjectOf(const Collider& c, const ColliderEntry* 
 }
 
 void PhysicsSystem::dropPairsOf(ColliderEntry& e) {
-    std::erase_if(triggerPairs_, [&](const Pair& p) {
-        if (p.a != &e && p.b != &e) return false;
-        if (!unloading_) pendingExits_.push_back({p.a->collider, p.b->collider});
-        return true;
-    });
-    std::erase_if(contactPairs_, [&](const Pair& p) { return p.a == &e || p.b == &e; });
+    // The pairs themselves leave the lists at the next purge; the entry lasts until then.
+    e.dropped = true;
+    std::vector<ColliderEntry*> partners = std::move(e.triggerPartners);
+    e.triggerPartners.clear();
+    std::sort(partners.begin(), partners.end(),
+              [](const ColliderEntry* x, const ColliderEntry* y) { return x->seq < y->seq; });
+    for (ColliderEntry* p : partners) {
+        std::erase(p->triggerPartners, &e);
+        if (unloading_) continue;
+        const Pair q = ordered(&e, p);
+        pendingExits_.push_back({q.a->collider, q.b->collider});
+    }
 }
 
 void PhysicsSystem::flushDestroyExits(Collider* destroyed) {

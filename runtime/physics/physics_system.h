@@ -58,6 +58,8 @@ struct ColliderEntry {
     unsigned long long seq = 0;         // registration order, the tie-break of object order
     unsigned long long order = 0, orderVersion = ~0ull;  // object order, as of that version
     std::size_t slot = 0;                                // index in the system's list
+    bool dropped = false;  // removed: its pairs leave the lists at the next purge
+    std::vector<ColliderEntry*> triggerPartners;  // the other side of each trigger pair
     // A solid of a body: its pose in the body's frame, as given to the compound.
     vec3 relPosition{0};
     quat relRotation{1, 0, 0, 0};
@@ -69,6 +71,7 @@ struct ColliderEntry {
 struct BodyEntry {
     RigidBody* rigidBody = nullptr;
     unsigned long long seq = 0;
+    std::size_t slot = 0;  // index in the system's list
     std::unique_ptr<btCompoundShape> compound;
     std::unique_ptr<btRigidBody> body;
     std::vector<ColliderEntry*> solids;    // compound children, in this order
@@ -132,7 +135,7 @@ class PhysicsSystem : public WorldSystem {
                                    QueryTriggers triggers);
 
     // Trigger pairs overlapping after the last step (for tests and tools).
-    std::size_t triggerPairCount() const { return triggerPairs_.size(); }
+    std::size_t triggerPairCount() const;
 
     // Brings a lagging collision object to its collider's pose (Bullet callbacks call this).
     static void refresh(const btCollisionObject* o);
@@ -180,6 +183,8 @@ class PhysicsSystem : public WorldSystem {
     void deliverCollision(const Ref<Collider>& self, const Ref<Collider>& other,
                           const std::vector<ContactPoint>& pts, bool flip);
     void dropPairsOf(ColliderEntry& e);
+    // Pairs of removed colliders leave the lists, and the removed entries go.
+    void purgeRemoved();
     const WorldShape& currentShape(ColliderEntry& e);
     // Object order of an entry's object, rebuilt when the world's order changes.
     unsigned long long objectOrder(const GameObject& o);
@@ -196,20 +201,22 @@ class PhysicsSystem : public WorldSystem {
     World& world_;
     std::unique_ptr<btCollisionConfiguration> configuration_;
     std::unique_ptr<btCollisionDispatcher> dispatcher_;
+    std::unique_ptr<btOverlappingPairCache> pairCache_;
     std::unique_ptr<btBroadphaseInterface> broadphase_;
     std::unique_ptr<btConstraintSolver> solver_;
     std::unique_ptr<btDiscreteDynamicsWorld> dynamics_;
 
     std::vector<std::unique_ptr<ColliderEntry>> colliders_;
-    std::vector<std::unique_ptr<ColliderEntry>> retired_;  // removed while callbacks were sent
+    std::vector<std::unique_ptr<ColliderEntry>> retired_;  // removed, until the next purge
     std::vector<std::unique_ptr<BodyEntry>> bodies_;
     std::vector<std::unique_ptr<JointEntry>> joints_;
     std::unordered_map<const Collider*, ColliderEntry*> colliderIndex_;
     std::unordered_map<const RigidBody*, BodyEntry*> bodyIndex_;
+    // Registered bodies by their object, usually one.
+    std::unordered_map<const GameObject*, std::vector<BodyEntry*>> bodiesOnObject_;
     unsigned long long nextSeq_ = 1;
     bool structureDirty_ = true;
     bool unloading_ = false;
-    bool dispatching_ = false;
     unsigned long long stepCount_ = 0;
     vec3 gravity_{0, -9.81f, 0};
 
