@@ -119,7 +119,10 @@ void PhysicsSystem::rebuildCompound(BodyEntry& b) {
     const vec3 bodyPosition = t.position();
     const quat bodyRotation = t.rotation();
     const quat inverse = glm::inverse(bodyRotation);
-    auto compound = std::make_unique<btCompoundShape>(true, static_cast<int>(b.solids.size()));
+    // No box tree of children: Bullet grows it one child at a time without rebalancing, and
+    // children added in the order they were made (along a row, a grid) make each insertion linear
+    // and a body of thousands of colliders quadratic to build.
+    auto compound = std::make_unique<btCompoundShape>(false, static_cast<int>(b.solids.size()));
     for (ColliderEntry* c : b.solids) {
         const Collider& collider = *c->collider;
         takeShape(*c, worldShape(collider), collider.transform().worldChangeStamp(),
