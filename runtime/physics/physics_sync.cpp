@@ -39,11 +39,15 @@ void PhysicsSystem::place(ColliderEntry& e, BodyEntry* owner) {
     e.btShape = makeBulletShape(e.shape);
     e.placed = true;
     if (owner && !e.trigger) {
+        e.bodySlot = owner->solids.size();
         owner->solids.push_back(&e);
         owner->compoundDirty = true;
         return;
     }
-    if (owner) owner->triggers.push_back(&e);
+    if (owner) {
+        e.bodySlot = owner->triggers.size();
+        owner->triggers.push_back(&e);
+    }
     e.object.emplace();
     e.standalone = true;
     e.object->setCollisionShape(e.btShape.get());
@@ -84,11 +88,18 @@ void PhysicsSystem::unplace(ColliderEntry& e) {
         e.standalone = false;
     }
     if (BodyEntry* b = e.body) {
-        if (std::erase(b->solids, &e)) {
-            if (b->compound) b->compound->removeChildShape(e.btShape.get());
-            b->compoundDirty = true;
+        // Out of the body's list by swapping with the last: a body of thousands of colliders
+        // then tears down in linear time. The compound keeps the shape until it is rebuilt.
+        std::vector<ColliderEntry*>& list = e.trigger ? b->triggers : b->solids;
+        if (e.bodySlot < list.size() && list[e.bodySlot] == &e) {
+            list[e.bodySlot] = list.back();
+            list[e.bodySlot]->bodySlot = e.bodySlot;
+            list.pop_back();
         }
-        std::erase(b->triggers, &e);
+        if (!e.trigger) {
+            b->compoundDirty = true;
+            b->oldShapes.push_back(std::move(e.btShape));
+        }
     }
     e.body = nullptr;
     e.btShape.reset();
@@ -123,7 +134,9 @@ void PhysicsSystem::rebuildCompound(BodyEntry& b) {
     // children added in the order they were made (along a row, a grid) make each insertion linear
     // and a body of thousands of colliders quadratic to build.
     auto compound = std::make_unique<btCompoundShape>(false, static_cast<int>(b.solids.size()));
-    for (ColliderEntry* c : b.solids) {
+    for (std::size_t i = 0; i < b.solids.size(); ++i) {
+        ColliderEntry* c = b.solids[i];
+        c->bodySlot = i;
         const Collider& collider = *c->collider;
         takeShape(*c, worldShape(collider), collider.transform().worldChangeStamp(),
                   shapeParams(collider));
@@ -153,6 +166,7 @@ void PhysicsSystem::rebuildCompound(BodyEntry& b) {
         b.body->setCollisionShape(compound.get());
     }
     b.compound = std::move(compound);
+    b.oldShapes.clear();
     b.mass = -1;  // the inertia depends on the shape
     applySettings(b);
     addToWorld(b);

@@ -58,6 +58,7 @@ struct ColliderEntry {
     unsigned long long seq = 0;         // registration order, the tie-break of object order
     unsigned long long order = 0, orderVersion = ~0ull;  // object order, as of that version
     std::size_t slot = 0;                                // index in the system's list
+    std::size_t bodySlot = 0;                            // index in its body's solids or triggers
     bool dropped = false;  // removed: its pairs leave the lists at the next purge
     std::vector<ColliderEntry*> triggerPartners;  // the other side of each trigger pair
     // A solid of a body: its pose in the body's frame, as given to the compound.
@@ -76,6 +77,8 @@ struct BodyEntry {
     std::unique_ptr<btRigidBody> body;
     std::vector<ColliderEntry*> solids;    // compound children, in this order
     std::vector<ColliderEntry*> triggers;  // own objects that follow the body
+    // Shapes of solids taken out since the compound was built: it holds them until rebuilt.
+    std::vector<std::unique_ptr<btCollisionShape>> oldShapes;
     bool compoundDirty = true;
     bool inWorld = false;
     // Settings as applied to Bullet.
