@@ -4,6 +4,7 @@
 #include <fstream>
 #include <iostream>
 
+#include "runtime/json_input.h"
 #include "runtime/scenario/scenario.h"
 
 namespace rescue::app {
@@ -38,8 +39,9 @@ int runScenarios(const std::vector<std::string>& files) {
 
 int runDemos(const std::string& contentDir) {
     const fs::path index = fs::path(contentDir) / "demo" / "index.json";
-    std::ifstream in(index);
-    Json list = in ? Json::parse(in, nullptr, false) : Json();
+    Json list;
+    std::string error;
+    if (!readJsonFile(index.string(), list, error)) std::cerr << "rescue: " << error << '\n';
     if (!list.is_object() || !list.contains("demos") || !list["demos"].is_array()) {
         std::cerr << "rescue: " << index.string()
                   << ": expected {\"demos\": [{\"file\", \"description\"}, ...]}\n";

@@ -94,6 +94,9 @@ WorldSettings TemporaryFolder::settings() const {
     WorldSettings s;
     s.dataDir = path_ + "/data";
     s.contentDir = path_ + "/content";
+    // Far below the game's limit, so one input stays well within the timeout under the
+    // sanitizers; inputs past it still reach the refusal.
+    s.maxObjectsPerLoad = 20'000;
     return s;
 }
 

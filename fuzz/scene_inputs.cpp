@@ -6,6 +6,7 @@
 #include "fuzz/entry_points.h"
 #include "fuzz/fuzz_support.h"
 #include "platform/scene.h"
+#include "runtime/json_input.h"
 #include "runtime/scene_check.h"
 
 namespace rescue::fuzz {
@@ -54,9 +55,14 @@ std::string fuzzScene(std::string_view input) {
     // The same text as a template lets a scene name itself, the loader's loop check included.
     tmp.write("content/templates/Fuzz.json", input);
     World world(tmp.settings());
-    const bool json = Json::accept(input);
+    // A scene is a JSON object within the reader's limits; anything else is refused.
+    Json parsed;
+    std::string error;
+    const bool json = readJson(input, "Fuzz.json", parsed, error) && parsed.is_object();
+    parsed = nullptr;
     if (world.loadNow("Fuzz") != json)
-        return json ? "a scene of valid JSON was refused" : "a scene that is not JSON loaded";
+        return json ? "a scene object of valid JSON was refused"
+                    : "a scene that is not a JSON object loaded";
     if (!json) return logged(world, LogLevel::Error) ? "" : "a scene was refused without an error";
     runFrames(world, kFrames);
     instantiate("Fuzz");
@@ -96,9 +102,10 @@ std::string fuzzSceneCheck(std::string_view input) {
     TemporaryFolder tmp;
     const std::string file = tmp.write("content/scenes/Fuzz.json", input);
     tmp.write("content/templates/Fuzz.json", input);
-    const std::vector<std::string> problems = checkSceneFile(file);
+    const std::vector<std::string> problems =
+        checkSceneFile(file, tmp.settings().maxObjectsPerLoad);
     std::ostringstream out;
-    const int code = checkScenes({file}, out);
+    const int code = checkScenes({file}, out, tmp.settings().maxObjectsPerLoad);
     if (code != (problems.empty() ? 0 : 1))
         return "check exited " + std::to_string(code) + " with " + std::to_string(problems.size()) +
                " problems";
@@ -113,8 +120,10 @@ std::string fuzzSceneCheck(std::string_view input) {
         if (p.rfind(tmp.path() + "/content/", 0) != 0)
             return "a problem that does not name its file: " + p;
     if (!Json::accept(input)) {
-        if (problems.size() != 1 || problems[0].find("JSON syntax error") == std::string::npos)
-            return "text that is not JSON did not give one syntax error";
+        // The reader stops at the first fault: a syntax error, or nesting past its limit.
+        if (problems.size() != 1 || (problems[0].find("JSON syntax error") == std::string::npos &&
+                                     problems[0].find("nested deeper than") == std::string::npos))
+            return "text that is not JSON did not give one syntax or nesting error";
         return checkSyntaxPlace(problems[0], input);
     }
     return "";

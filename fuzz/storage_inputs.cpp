@@ -6,6 +6,7 @@
 #include "fuzz/fuzz_support.h"
 #include "platform/storage.h"
 #include "runtime/codec.h"
+#include "runtime/json_input.h"
 #include "session/game_manager.h"
 #include "session/level_data.h"
 #include "session/save_load.h"
@@ -110,8 +111,9 @@ std::string fuzzSaveFile(std::string_view input) {
 std::string fuzzPrefs(std::string_view input) {
     TemporaryFolder tmp;
     tmp.write("data/prefs.json", input);
-    const Json original = Json::parse(input, nullptr, false);
-    const bool usable = !original.is_discarded() && original.is_object();
+    Json original;
+    std::string error;
+    const bool usable = readJson(input, "prefs.json", original, error) && original.is_object();
     std::vector<std::string> keys{"Muted", "Missing"};
     if (usable)
         for (auto it = original.begin(); it != original.end(); ++it) keys.push_back(it.key());

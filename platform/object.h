@@ -184,13 +184,20 @@ class GameObject {
     template <class T>
     static const TypeInfo& typeInfoOf();
     static bool isLiveComponent(const Component& c);
-    // Calls f on this object and everything below it, depth first, until f returns true.
+    // Calls f on this object and everything below it, depth first, until f returns true. An
+    // explicit stack: deep trees cannot overflow.
     template <class F>
     bool visitDepthFirst(bool includeInactive, F& f) const {
-        if (!includeInactive && !activeInHierarchy_) return false;
-        if (f(*this)) return true;
-        for (Transform* child : transform_.children_)
-            if (child->object_->visitDepthFirst(includeInactive, f)) return true;
+        std::vector<const GameObject*> stack{this};
+        while (!stack.empty()) {
+            const GameObject* o = stack.back();
+            stack.pop_back();
+            if (!includeInactive && !o->activeInHierarchy_) continue;
+            if (f(*o)) return true;
+            const auto& children = o->transform_.children_;
+            for (auto it = children.rbegin(); it != children.rend(); ++it)
+                stack.push_back((*it)->object_);
+        }
         return false;
     }
 
@@ -202,6 +209,7 @@ class GameObject {
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;
     bool kept_ = false;
+    bool destroying_ = false;  // its destroy hooks are running; a second destroy does nothing
     unsigned long long serial_ = 0;
     std::size_t storageIndex_ = 0;
     Transform transform_;

@@ -3,7 +3,8 @@
 //
 // Bodies and colliders are simulated at the fixed step, after every fixedUpdate callback. Fields
 // (mass, flags, shape sizes, isTrigger) are plain members: changes made by game code take effect
-// at the next physics step. Velocities, forces and impulses act on the body at once.
+// at the next physics step. A velocity set acts at once; forces, torques and impulses added
+// between steps act at the next physics step, with the constraint flags in force at that step.
 #include <limits>
 #include <memory>
 #include <vector>
@@ -102,10 +103,12 @@ class RigidBody : public Component {
 
   private:
     friend class PhysicsSystem;
-    // Velocity and forces held until the body enters the simulation.
+    // Velocity held until the body enters the simulation.
     vec3 pendingVelocity_{0}, pendingAngularVelocity_{0};
-    vec3 pendingForce_{0}, pendingTorque_{0}, pendingTorqueImpulse_{0};
-    vec3 pendingAngularAcceleration_{0};
+    // Forces, torques and impulses held until the next physics step. Angular accelerations and
+    // velocity changes become torques there, with the body's inertia at that step.
+    vec3 pendingForce_{0}, pendingImpulse_{0}, pendingTorque_{0}, pendingTorqueImpulse_{0};
+    vec3 pendingAngularAcceleration_{0}, pendingAngularVelocityChange_{0};
     BodyEntry* entry_ = nullptr;  // set while the body is in the simulation
 };
 
@@ -146,6 +149,8 @@ class BoxCollider : public Collider {
     vec3 localCenter() const override { return center; }
 
     static void reflect(TypeBuilder<BoxCollider>& t);
+    // Sizes above 0 and centres within any level's size.
+    static void check(const BoxCollider& self, SceneCheckReport& report);
 };
 
 class SphereCollider : public Collider {
@@ -157,6 +162,8 @@ class SphereCollider : public Collider {
     vec3 localCenter() const override { return center; }
 
     static void reflect(TypeBuilder<SphereCollider>& t);
+    // Sizes above 0 and centres within any level's size.
+    static void check(const SphereCollider& self, SceneCheckReport& report);
 };
 
 // A capsule along a local axis: 0 = X, 1 = Y, 2 = Z. `height` is end to end, caps included.
@@ -171,6 +178,8 @@ class CapsuleCollider : public Collider {
     vec3 localCenter() const override { return center; }
 
     static void reflect(TypeBuilder<CapsuleCollider>& t);
+    // Sizes above 0 and centres within any level's size.
+    static void check(const CapsuleCollider& self, SceneCheckReport& report);
 };
 
 // A ball joint holding this object's rigid body at the joint's position to `connectedBody`, or to

@@ -75,6 +75,7 @@ struct ValueType {
         Record,       // a struct with static reflect(Fields<T>&)
         Reference,    // Ref<GameObject>, Ref<Transform>, Ref<Component type>
         Binding,      // a method bound by name (platform/binding.h)
+        Template,     // a template object (platform/prefab.h): a template file or a scene object
     };
     enum class Target : unsigned char { Object, Transform, Component };
 
@@ -115,6 +116,9 @@ struct ValueType {
     // The live object and component it points at (component null unless Target::Component).
     GameObject* (*object)(const void*) = nullptr;
     const Component* (*component)(const void*) = nullptr;
+    // Template: the template file's name (empty for the object form); the object form is an
+    // object reference (`element`) at `at(value, 0)`.
+    std::string* (*templateName)(void*) = nullptr;
 };
 
 // A field of a record or a component: a member, or a property read and written through a getter
@@ -182,6 +186,24 @@ struct ValueTraits<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<
         v.fromInteger = [](void* p, long long n) {
             if (!std::in_range<T>(n)) return false;
             *static_cast<T*>(p) = static_cast<T>(n);
+            return true;
+        };
+        return v;
+    }
+};
+
+// Layer masks are integers: unsigned bit masks, or signed 32-bit ones (-1 is every layer).
+template <>
+struct ValueTraits<LayerMask> {
+    static ValueType make() {
+        ValueType v = detail::basicValueType<LayerMask>(ValueType::Kind::Integer,
+                                                        [] { return std::string("layer mask"); });
+        v.toInteger = [](const void* p) {
+            return static_cast<long long>(static_cast<const LayerMask*>(p)->value);
+        };
+        v.fromInteger = [](void* p, long long n) {
+            if (n < -2147483648LL || n > 4294967295LL) return false;
+            static_cast<LayerMask*>(p)->value = static_cast<unsigned>(n);
             return true;
         };
         return v;

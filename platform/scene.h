@@ -58,7 +58,10 @@ void destroy(Component& component);
 void keepAcrossLoads(GameObject& object);
 
 // A background scene load: progress goes from 0 to 1 over several frames, then the scene switches.
+// It holds at `kLoaded` (loaded, waiting to switch) through two frames' callbacks before that, so
+// a loading bar that shows it full stays on screen for a whole frame.
 struct SceneLoad {
+    static constexpr float kLoaded = 0.9f;
     float progress = 0;
     bool done = false;
 };

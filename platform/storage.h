@@ -22,7 +22,8 @@ bool writeText(const std::string& path, std::string_view text, std::string* erro
 // Writes a temporary file beside `path`, flushes it to disk, renames it over `path` and flushes
 // the folder: a crash leaves the old or the new file whole.
 bool writeTextAtomic(const std::string& path, std::string_view text, std::string* error = nullptr);
-bool remove(const std::string& path);
+// Removes a file; false, with `error` set, when there is one that cannot be removed.
+bool remove(const std::string& path, std::string* error = nullptr);
 bool rename(const std::string& from, const std::string& to, std::string* error = nullptr);
 // For tests, in the current world: while on, writeTextAtomic stops after the temporary file is
 // written and flushed, as a crash before the rename would, and returns false.

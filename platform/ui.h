@@ -8,6 +8,8 @@
 // interactable too), with no enabled ControlGroup on it or above it that has `interactable` false
 // or `blocksTouches` false. A group that lets touches through does not receive them itself, nor
 // does anything below it; `alpha` plays no part (a transparent panel still takes taps).
+#include <functional>
+#include <memory>
 #include <string>
 
 #include "platform/binding.h"
@@ -26,10 +28,23 @@ class Button : public UiElement {
     bool interactable = true;
     List<Binding> onClick;
 
-    // Runs the bindings in order, each in its own error guard, whatever the tap rules say.
+    // Runs the bindings, then the listeners, in order, each in its own error guard, whatever the
+    // tap rules say.
     void click();
+    // A click listener added by code: it runs on every later click while `owner` lives (errors
+    // are logged against `owner`). Listeners are not saved with the scene and are never removed.
+    void addListener(const Component& owner, std::function<void()> listener);
+    int listenerCount() const { return static_cast<int>(listeners_.size()); }
 
     static void reflect(TypeBuilder<Button>& t);
+
+  private:
+    struct Listener {
+        const Component* owner;
+        std::shared_ptr<const Life> ownerLife;
+        std::function<void()> call;
+    };
+    std::vector<Listener> listeners_;
 };
 
 // Pointer down and up on a control (hold-to-act buttons).

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <deque>
 #include <limits>
 #include <optional>
 
@@ -155,6 +156,22 @@ void decodeReference(const ValueType& type, const Json& j, void* out, DecodeCont
     });
 }
 
+// {"template": NAME} names a template file; anything else is the object form, a reference.
+void decodeTemplate(const ValueType& type, const Json& j, void* out, DecodeContext& cx) {
+    std::string& name = *type.templateName(out);
+    void* object = type.at(out, 0);
+    if (j.is_object() && j.contains("template")) {
+        const Json& t = j["template"];
+        if (!t.is_string()) return cx.error("expected a template name, got " + jsonKind(t));
+        if (t.get<std::string>().empty()) return cx.error("expected a template name, got \"\"");
+        name = t.get<std::string>();
+        type.element().assign(object, nullptr, nullptr);
+        return;
+    }
+    name.clear();
+    decodeValue(type.element(), j, object, cx);
+}
+
 }  // namespace
 
 // --- values -------------------------------------------------------------------------------
@@ -225,6 +242,8 @@ void decodeValue(const ValueType& type, const Json& j, void* out, DecodeContext&
             return decodeReference(type, j, out, cx);
         case K::Binding:
             return decodeBinding(j, *static_cast<Binding*>(out), cx);
+        case K::Template:
+            return decodeTemplate(type, j, out, cx);
     }
 }
 
@@ -283,6 +302,12 @@ Json encodeValue(const ValueType& type, const void* value, const EncodeContext& 
         }
         case K::Binding:
             return encodeBinding(*static_cast<const Binding*>(value), cx);
+        case K::Template: {
+            void* p = const_cast<void*>(value);
+            if (const std::string& name = *type.templateName(p); !name.empty())
+                return Json{{"template", name}};
+            return encodeValue(type.element(), type.at(p, 0), cx);
+        }
     }
     return nullptr;
 }
@@ -320,8 +345,9 @@ Json encodeField(const FieldInfo& field, const Component& owner, const EncodeCon
 
 bool addJsonRoot(std::string name, JsonRoot root) {
     // Roots live for the whole program, like the registry that points at them.
-    auto* kept = new JsonRoot(std::move(root));
-    Registry::instance().addRoot(std::move(name), {nullptr, {}, kept});
+    static std::deque<JsonRoot> kept;
+    kept.push_back(std::move(root));
+    Registry::instance().addRoot(std::move(name), {nullptr, {}, &kept.back()});
     return true;
 }
 

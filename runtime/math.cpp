@@ -17,7 +17,35 @@ float wrapDegrees(float degrees) {
     float w = std::fmod(degrees, 360.0f);
     if (w < 0) w += 360.0f;
     if (w >= 360.0f) w -= 360.0f;
-    return w;
+    // fmod keeps the sign of a zero: read-back shows 0, never -0.
+    return w == 0.0f ? 0.0f : w;
+}
+
+float deltaAngle(float current, float target) {
+    float d = wrapDegrees(target - current);
+    if (d > 180.0f) d -= 360.0f;
+    return d;
+}
+
+float angleBetween(vec3 a, vec3 b) {
+    const float den = std::sqrt(glm::dot(a, a) * glm::dot(b, b));
+    if (den < 1e-15f) return 0;
+    return glm::degrees(std::acos(std::clamp(glm::dot(a, b) / den, -1.0f, 1.0f)));
+}
+
+float smoothDamp(float current, float target, float& velocity, float smoothTime, float dt) {
+    smoothTime = std::max(1e-4f, smoothTime);
+    if (dt <= 0) return current;
+    const float omega = 2.0f / smoothTime;
+    const float change = current - target;
+    const float decay = std::exp(-omega * dt);
+    const float temp = (velocity + omega * change) * dt;
+    velocity = (velocity - omega * temp) * decay;
+    return target + (change + temp) * decay;
+}
+
+float smoothDampAngle(float current, float target, float& velocity, float smoothTime, float dt) {
+    return smoothDamp(current, current + deltaAngle(current, target), velocity, smoothTime, dt);
 }
 
 vec3 quatToEuler(quat q) {
@@ -71,6 +99,14 @@ vec3 moveTowards(vec3 current, vec3 target, float maxDistance) {
 float lerpClamped(float a, float b, float t) { return a + (b - a) * std::clamp(t, 0.0f, 1.0f); }
 vec3 lerpClamped(vec3 a, vec3 b, float t) { return a + (b - a) * std::clamp(t, 0.0f, 1.0f); }
 quat slerpClamped(quat a, quat b, float t) { return glm::slerp(a, b, std::clamp(t, 0.0f, 1.0f)); }
+
+quat nlerpClamped(quat a, quat b, float t) {
+    t = std::clamp(t, 0.0f, 1.0f);
+    if (glm::dot(a, b) < 0) b = -b;
+    const quat q = a * (1 - t) + b * t;
+    const float len = glm::length(q);
+    return len < 1e-12f ? b : q / len;
+}
 
 float angleBetween(quat a, quat b) {
     const float d = std::min(std::abs(glm::dot(glm::normalize(a), glm::normalize(b))), 1.0f);

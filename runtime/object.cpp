@@ -1,4 +1,6 @@
 #include <algorithm>
+#include <array>
+#include <vector>
 
 #include "platform/behaviour.h"
 #include "platform/log.h"
@@ -10,14 +12,43 @@ namespace rescue {
 
 namespace {
 unsigned long long changeClock = 0;  // worlds run on one thread
+
+glm::mat4 localMatrix(vec3 position, quat rotation, vec3 scale) {
+    return glm::translate(glm::mat4(1), position) * glm::mat4_cast(rotation) *
+           glm::scale(glm::mat4(1), scale);
 }
+
+// Calls f on each transform from the root down to `t`, without recursion: the products keep the
+// order (root first) a recursive walk would give.
+template <class F>
+void fromRoot(const Transform* t, F&& f) {
+    std::array<const Transform*, 32> near{};
+    std::vector<const Transform*> far;
+    std::size_t n = 0;
+    for (const Transform* p = t; p; p = p->parent()) {
+        if (n < near.size())
+            near[n] = p;
+        else
+            far.push_back(p);
+        ++n;
+    }
+    for (auto it = far.rbegin(); it != far.rend(); ++it) f(**it);
+    for (std::size_t i = std::min(n, near.size()); i-- > 0;) f(*near[i]);
+}
+}  // namespace
 
 void Transform::touch() { changeStamp_ = ++changeClock; }
 
 glm::mat4 Transform::localToWorld() const {
-    glm::mat4 local = glm::translate(glm::mat4(1), localPosition_) *
-                      glm::mat4_cast(localRotation_) * glm::scale(glm::mat4(1), localScale_);
-    return parent_ ? parent_->localToWorld() * local : local;
+    if (!parent_) return localMatrix(localPosition_, localRotation_, localScale_);
+    glm::mat4 m(1);
+    bool first = true;
+    fromRoot(this, [&](const Transform& t) {
+        const glm::mat4 local = localMatrix(t.localPosition(), t.localRotation(), t.localScale());
+        m = first ? local : m * local;
+        first = false;
+    });
+    return m;
 }
 
 vec3 Transform::position() const {
@@ -34,7 +65,14 @@ void Transform::setLocalPosition(vec3 local) {
 }
 
 quat Transform::rotation() const {
-    return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+    if (!parent_) return localRotation_;
+    quat q(1, 0, 0, 0);
+    bool first = true;
+    fromRoot(this, [&](const Transform& t) {
+        q = first ? t.localRotation() : q * t.localRotation();
+        first = false;
+    });
+    return q;
 }
 
 void Transform::setRotation(quat world) {
@@ -52,7 +90,14 @@ void Transform::setLocalScale(vec3 scale) {
 }
 
 vec3 Transform::lossyScale() const {
-    return parent_ ? parent_->lossyScale() * localScale_ : localScale_;
+    if (!parent_) return localScale_;
+    vec3 scale(1);
+    bool first = true;
+    fromRoot(this, [&](const Transform& t) {
+        scale = first ? t.localScale() : scale * t.localScale();
+        first = false;
+    });
+    return scale;
 }
 
 void Transform::rotate(vec3 axis, float degrees, Space space) {

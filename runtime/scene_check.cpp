@@ -1,13 +1,17 @@
 #include "runtime/scene_check.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
 #include <unordered_set>
 
+#include "platform/physics.h"
 #include "platform/scene_check.h"
+#include "runtime/json_input.h"
 #include "runtime/world.h"
 
 namespace rescue {
@@ -33,37 +37,28 @@ GameObject* findWithTagInScene(std::string_view tag) {
 
 namespace {
 
+// Lines "FILE: object 'ID': ..." about one object; its place is worked out at the first problem,
+// since most objects have none and a path costs a walk to the root.
 class LineReport : public SceneCheckReport {
   public:
-    LineReport(std::string place, std::vector<std::string>& lines)
-        : place_(std::move(place)), lines_(lines) {}
+    LineReport(const std::string& file, const std::string* id, const GameObject& object,
+               std::vector<std::string>& lines)
+        : file_(file), id_(id), object_(object), lines_(lines) {}
     void problem(std::string_view field, std::string_view message) override {
+        if (place_.empty())
+            place_ = file_ + ": object '" + (id_ ? *id_ : objectPath(object_)) + "'";
         std::string line = place_;
         if (!field.empty()) line += ": field '" + std::string(field) + "'";
         lines_.push_back(line + ": " + std::string(message));
     }
 
   private:
+    const std::string& file_;
+    const std::string* id_;
+    const GameObject& object_;
     std::string place_;
     std::vector<std::string>& lines_;
 };
-
-// "FILE: line L, column C: message" from the parser's byte offset.
-std::string syntaxError(const std::string& file, const std::string& text, std::size_t byte,
-                        std::string what) {
-    const std::size_t end = std::min<std::size_t>(byte > 0 ? byte - 1 : 0, text.size());
-    const std::size_t line =
-        1 + static_cast<std::size_t>(std::count(text.begin(), text.begin() + end, '\n'));
-    const std::size_t lineStart = text.rfind('\n', end == 0 ? 0 : end - 1);
-    const std::size_t column =
-        end - (lineStart == std::string::npos || end == 0 ? 0 : lineStart + 1) + 1;
-    // Drop the parser's own "[json.exception...] parse error at line L, column C: " prefix.
-    if (auto p = what.find("parse error"); p != std::string::npos)
-        if (auto colon = what.find(": ", p); colon != std::string::npos)
-            what = what.substr(colon + 2);
-    return file + ": line " + std::to_string(line) + ", column " + std::to_string(column) +
-           ": JSON syntax error: " + what;
-}
 
 // content/scenes/X.json and content/templates/X.json name templates from their own content folder.
 std::string contentDirOf(const std::string& file) {
@@ -75,7 +70,64 @@ std::string contentDirOf(const std::string& file) {
     return "content";
 }
 
+// Engine values that break physics for every body once loaded: poses and collider sizes that are
+// not finite or beyond any level's size (1e308 in a file reads as an infinite float).
+constexpr float kLargest = 1e6f;
+
+std::string number(float v) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.7g", static_cast<double>(v));
+    return text;
+}
+
+std::string vectorText(vec3 v) {
+    return "(" + number(v.x) + ", " + number(v.y) + ", " + number(v.z) + ")";
+}
+
+bool withinSize(float v) { return std::isfinite(v) && std::abs(v) <= kLargest; }
+
+void checkVector(SceneCheckReport& report, std::string_view field, vec3 v) {
+    if (!withinSize(v.x) || !withinSize(v.y) || !withinSize(v.z))
+        report.problem(
+            field, "must be finite and within " + number(kLargest) + " of 0, got " + vectorText(v));
+}
+
+void checkSize(SceneCheckReport& report, std::string_view field, float v) {
+    if (!(v > 0 && v <= kLargest))
+        report.problem(field,
+                       "must be above 0 and at most " + number(kLargest) + ", got " + number(v));
+}
+
+void checkPose(const GameObject& o, SceneCheckReport& report) {
+    const Transform& t = o.transform();
+    checkVector(report, "position", t.localPosition());
+    checkVector(report, "scale", t.localScale());
+    const quat q = t.localRotation();
+    if (!std::isfinite(q.w) || !std::isfinite(q.x) || !std::isfinite(q.y) || !std::isfinite(q.z))
+        report.problem("euler", "must be finite");
+}
+
 }  // namespace
+
+void BoxCollider::check(const BoxCollider& box, SceneCheckReport& report) {
+    checkVector(report, "center", box.center);
+    checkSize(report, "size.x", box.size.x);
+    checkSize(report, "size.y", box.size.y);
+    checkSize(report, "size.z", box.size.z);
+}
+
+void SphereCollider::check(const SphereCollider& sphere, SceneCheckReport& report) {
+    checkVector(report, "center", sphere.center);
+    checkSize(report, "radius", sphere.radius);
+}
+
+void CapsuleCollider::check(const CapsuleCollider& capsule, SceneCheckReport& report) {
+    checkVector(report, "center", capsule.center);
+    checkSize(report, "radius", capsule.radius);
+    checkSize(report, "height", capsule.height);
+}
+
+namespace {}  // namespace
 
 void checkComponent(const Component& c, SceneCheckReport& report) {
     for (const FieldInfo& f : c.type().fields) {
@@ -105,59 +157,25 @@ void runBehaviourChecks(World& world, const BuildResult& built, const std::strin
     for (auto& [id, ref] : built.ids)
         if (GameObject* o = ref.tryGet()) idOf.emplace(o, id);
     world.visitObjects(true, [&](GameObject& o) {
-        auto id = idOf.find(&o);
-        const std::string place =
-            file + ": object '" + (id != idOf.end() ? id->second : objectPath(o)) + "'";
+        auto found = idOf.find(&o);
+        const std::string* id = found != idOf.end() ? &found->second : nullptr;
+        LineReport report(file, id, o, lines);
+        checkPose(o, report);
         for (std::size_t i = 0; i < o.components().size(); ++i) {
             const Component& c = *o.components()[i];
-            LineReport report(place, lines);
             checkComponent(c, report);
         }
         return false;
     });
 }
 
-// Finds where parsing stops, for errors that carry no place of their own (a number too large).
-struct ErrorPlace : nlohmann::json_sax<Json> {
-    std::size_t byte = 0;
-    bool null() override { return true; }
-    bool boolean(bool) override { return true; }
-    bool number_integer(number_integer_t) override { return true; }
-    bool number_unsigned(number_unsigned_t) override { return true; }
-    bool number_float(number_float_t, const string_t&) override { return true; }
-    bool string(string_t&) override { return true; }
-    bool binary(binary_t&) override { return true; }
-    bool start_object(std::size_t) override { return true; }
-    bool key(string_t&) override { return true; }
-    bool end_object() override { return true; }
-    bool start_array(std::size_t) override { return true; }
-    bool end_array() override { return true; }
-    bool parse_error(std::size_t position, const std::string&,
-                     const nlohmann::detail::exception&) override {
-        byte = position;
-        return false;
-    }
-};
-
 }  // namespace
 
-std::vector<std::string> checkSceneFile(const std::string& file) {
+std::vector<std::string> checkSceneFile(const std::string& file, std::size_t maxObjects) {
     std::vector<std::string> lines;
-    std::ifstream in(file);
-    if (!in) return {file + ": cannot read the file"};
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    const std::string text = buffer.str();
     Json json;
-    try {
-        json = Json::parse(text);
-    } catch (const Json::parse_error& e) {
-        return {syntaxError(file, text, e.byte, e.what())};
-    } catch (const Json::exception& e) {  // a number too large for a double
-        ErrorPlace place;
-        Json::sax_parse(text, &place);
-        return {syntaxError(file, text, place.byte, e.what())};
-    }
+    std::string error;
+    if (!readJsonFile(file, json, error)) return {error};
 
     // A scene is {"name", "objects"}; anything else is a template, one object entry.
     const bool scene = json.is_object() && json.contains("objects");
@@ -174,6 +192,7 @@ std::vector<std::string> checkSceneFile(const std::string& file) {
 
     WorldSettings settings;
     settings.contentDir = contentDirOf(file);
+    settings.maxObjectsPerLoad = maxObjects;
     World world(settings);
     // No hook runs: a check reads the scene as written and never acts on it.
     world.holdLifecycle(true);
@@ -188,7 +207,7 @@ std::vector<std::string> checkSceneFile(const std::string& file) {
     return lines;
 }
 
-int checkScenes(const std::vector<std::string>& files, std::ostream& out) {
+int checkScenes(const std::vector<std::string>& files, std::ostream& out, std::size_t maxObjects) {
     std::vector<std::string> list = files;
     if (list.empty()) {
         for (const char* folder : {"content/scenes", "content/templates"}) {
@@ -204,7 +223,7 @@ int checkScenes(const std::vector<std::string>& files, std::ostream& out) {
     // A template's problems show in every scene that uses it: each line is printed once.
     std::unordered_set<std::string> printed;
     for (const std::string& file : list)
-        for (const std::string& line : checkSceneFile(file))
+        for (const std::string& line : checkSceneFile(file, maxObjects))
             if (printed.insert(line).second) out << line << '\n';
     const std::size_t problems = printed.size();
     out << list.size() << " files checked, " << problems << " problems\n";

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "runtime/world.h"
+
 namespace rescue {
 
 class Component;
@@ -13,7 +15,9 @@ class SceneCheckReport;
 // The problems of one scene or template file: JSON syntax (with its line), unknown component
 // types, fields, ids and bound methods, values of the wrong type, and the expectations that the
 // behaviours in it declare (field options and their static `check`).
-std::vector<std::string> checkSceneFile(const std::string& file);
+// A file that would make more than `maxObjects` objects is one problem.
+std::vector<std::string> checkSceneFile(const std::string& file,
+                                        std::size_t maxObjects = WorldSettings{}.maxObjectsPerLoad);
 
 // What one component's type declares of its scene: its field options (required, range), then its
 // check. A check that throws is reported as a problem.
@@ -21,6 +25,7 @@ void checkComponent(const Component& component, SceneCheckReport& report);
 
 // Checks every file (content/scenes/*.json and content/templates/*.json when `files` is empty),
 // prints each problem and then "N files checked, M problems". Returns 1 when anything was found.
-int checkScenes(const std::vector<std::string>& files, std::ostream& out);
+int checkScenes(const std::vector<std::string>& files, std::ostream& out,
+                std::size_t maxObjects = WorldSettings{}.maxObjectsPerLoad);
 
 }  // namespace rescue

@@ -82,6 +82,113 @@ struct Place {
     }
 };
 
+// Objects nest at most this deep in one load, counting every template instance as a level:
+// deeper is an error, so neither the count below nor the builder can run out of stack.
+constexpr std::size_t kMaxNesting = 1000;
+
+// What an entry would make, templates expanded, before any object exists.
+class Expansion {
+  public:
+    Expansion(World& w, std::size_t limit) : world_(w), cap_(limit + 1) {}
+
+    struct Size {
+        std::size_t objects = 0;
+        std::size_t height = 0;  // levels of nesting below the entry, itself included
+    };
+
+    // The objects of a list of entries or of one entry of a file whose ids `scope` holds.
+    Size top(const Json& entries, const Scope& scope) {
+        if (!entries.is_array()) return entry(entries, scope, 1);
+        Size total;
+        for (const Json& e : entries) {
+            const Size s = entry(e, scope, 1);
+            total.objects = std::min(cap_, total.objects + s.objects);
+            total.height = std::max(total.height, s.height);
+            if (total.objects >= cap_ || tooDeep) break;
+        }
+        return total;
+    }
+
+    Size templateFile(const std::string& name, const std::string& file, std::size_t depth) {
+        if (auto it = templates_.find(name); it != templates_.end()) return it->second;
+        if (!openTemplates_.insert(name).second) return {};  // a cycle: the builder reports it
+        Size size;
+        std::string error;
+        if (const Json* t = world_.templateJson(name, error)) {
+            scopes_.emplace_back();
+            Scope& scope = scopes_.back();
+            scope.file = file;
+            scope.source = t;
+            size = entry(*t, scope, depth);
+        }
+        openTemplates_.erase(name);
+        templates_.emplace(name, size);
+        return size;
+    }
+
+    bool tooDeep = false;
+
+  private:
+    Size entry(const Json& e, const Scope& scope, std::size_t depth) {
+        if (depth > kMaxNesting) {
+            tooDeep = true;
+            return {};
+        }
+        if (!e.is_object() || tooDeep) return {};
+        if (auto it = entries_.find(&e); it != entries_.end()) {
+            if (depth + it->second.height - 1 > kMaxNesting) tooDeep = true;
+            return it->second;
+        }
+        if (!open_.insert(&e).second) return {};  // a copy of itself: the builder reports it
+        Size size;
+        if (auto t = e.find("template"); t != e.end()) {
+            if (t->is_string()) {
+                const std::string name = t->get<std::string>();
+                size = templateFile(
+                    name, world_.settings().contentDir + "/templates/" + name + ".json", depth + 1);
+            } else if (t->is_object() && t->contains("ref") && (*t)["ref"].is_string()) {
+                if (const Json* source = scope.findEntry((*t)["ref"].get<std::string>()))
+                    size = entry(*source, scope, depth + 1);
+            }
+            ++size.height;
+        } else {
+            size.objects = 1;
+            std::size_t below = 0;
+            if (auto c = e.find("children"); c != e.end() && c->is_array()) {
+                for (const Json& child : *c) {
+                    const Size s = entry(child, scope, depth + 1);
+                    size.objects = std::min(cap_, size.objects + s.objects);
+                    below = std::max(below, s.height);
+                    if (size.objects >= cap_ || tooDeep) break;
+                }
+            }
+            size.height = below + 1;
+        }
+        open_.erase(&e);
+        entries_.emplace(&e, size);
+        return size;
+    }
+
+    World& world_;
+    std::size_t cap_;
+    std::unordered_map<const Json*, Size> entries_;
+    std::unordered_set<const Json*> open_;
+    std::unordered_map<std::string, Size> templates_;
+    std::unordered_set<std::string> openTemplates_;
+    std::deque<Scope> scopes_;
+};
+
+// Why a load that would make `size` must not go ahead, or "" when it may.
+std::string refusal(const Expansion& e, const Expansion::Size& size, std::size_t limit) {
+    if (e.tooDeep)
+        return "objects nest deeper than " + std::to_string(kMaxNesting) +
+               " levels (template instances included)";
+    if (size.objects > limit)
+        return "makes more than " + std::to_string(limit) +
+               " objects (templates expanded); the limit is the setting maxObjectsPerLoad";
+    return "";
+}
+
 struct Pending {
     std::string id;     // the "ref" text
     std::string error;  // why the reference cannot be read, when it cannot
@@ -115,6 +222,19 @@ Snapshot snapshot(const GameObject& o, const EncodeContext& ec) {
         if (!child->gameObject().destroyed())
             s.children.push_back(snapshot(child->gameObject(), ec));
     return s;
+}
+
+// Levels of the live tree below `o`, itself included, without recursion.
+std::size_t treeHeight(const GameObject& o) {
+    std::size_t height = 0;
+    std::vector<std::pair<const Transform*, std::size_t>> stack{{&o.transform(), 1}};
+    while (!stack.empty()) {
+        auto [t, level] = stack.back();
+        stack.pop_back();
+        height = std::max(height, level);
+        for (const Transform* child : t->children()) stack.emplace_back(child, level + 1);
+    }
+    return height;
 }
 
 // Holds hooks back while objects are built and restores the hold the caller had.
@@ -530,6 +650,9 @@ GameObject& copyObject(const GameObject& original, Transform* parent, const vec3
     if (original.destroyed())
         throw MissingReference("cannot copy the destroyed object '" + original.name() + "'");
     World& world = original.world();
+    if (treeHeight(original) > kMaxNesting)
+        throw OutOfRange("cannot copy '" + original.name() + "': objects nest deeper than " +
+                         std::to_string(kMaxNesting) + " levels");
     const Snapshot s = snapshot(original, EncodeContext(EncodeContext::Mode::Serial));
     Builder b(world);
     b.serialRefs = true;
@@ -556,6 +679,15 @@ BuildResult buildObjects(World& world, const Json& objects, const std::string& f
     BuildResult result;
     Builder b(world);
     Scope& top = b.newScope(file, nullptr, &objects);
+    {
+        const std::size_t limit = world.settings().maxObjectsPerLoad;
+        Expansion expansion(world, limit);
+        const std::string why = refusal(expansion, expansion.top(objects, top), limit);
+        if (!why.empty()) {
+            result.errors.push_back(file + ": " + why);
+            return result;
+        }
+    }
     bool release = false;
     {
         LifecycleHold hold(world);
@@ -579,9 +711,7 @@ BuildResult buildObjects(World& world, const Json& objects, const std::string& f
     result.ids.reserve(top.ids.size());
     for (auto& [id, o] : top.ids) result.ids.emplace(id, Ref<GameObject>(o));
     result.errors = unique(std::move(b.cx.errors));
-    if (release)
-        for (GameObject* root : result.roots)
-            if (!root->destroyed()) world.bringToLife(*root);
+    if (release) world.bringToLife(result.roots);
     return result;
 }
 
@@ -595,6 +725,15 @@ GameObject* instantiate(std::string_view templateName, Transform* parent) {
         return nullptr;
     }
     Builder b(world);
+    {
+        const std::size_t limit = world.settings().maxObjectsPerLoad;
+        Expansion expansion(world, limit);
+        const auto size = expansion.templateFile(name, b.templateFile(name), 1);
+        if (const std::string why = refusal(expansion, size, limit); !why.empty()) {
+            world.log(LogLevel::Error, b.templateFile(name) + ": " + why);
+            return nullptr;
+        }
+    }
     GameObject* root = nullptr;
     bool release = false;
     {

@@ -15,6 +15,8 @@
 
 #include "platform/log.h"
 #include "runtime/codec.h"
+#include "runtime/file_layer.h"
+#include "runtime/json_input.h"
 #include "runtime/world.h"
 
 namespace rescue {
@@ -35,6 +37,7 @@ class StorageState : public WorldSystem {
     void changed() { save(); }
     void save();
     bool crashBeforeRename = false;
+    FileLayer* files = nullptr;  // nullptr: the disk
 
   private:
     void load();
@@ -90,8 +93,9 @@ void StorageState::load() {
         Log::warning("cannot read preferences '", file, "'; starting with none");
         return;
     }
-    Json j = Json::parse(*text, nullptr, false);
-    if (j.is_discarded() || !j.is_object()) {
+    Json j;
+    std::string error;
+    if (!readJson(*text, file, j, error) || !j.is_object()) {
         Log::warning("preferences file '", file, "' is corrupt; starting with none");
         return;
     }
@@ -110,57 +114,107 @@ void setError(std::string* error, std::string message) {
     if (error) *error = std::move(message);
 }
 
-// Makes sure the folder that will hold `path` exists.
-bool ensureFolder(const std::string& path, std::string* error) {
-    const fs::path folder = fs::path(path).parent_path();
-    if (folder.empty()) return true;
-    std::error_code ec;
-    if (fs::is_directory(folder, ec)) return true;
-    if (fs::exists(folder, ec)) {
-        setError(error, "cannot write '" + path + "': '" + folder.string() + "' is not a folder (" +
-                            reason(ENOTDIR) + ")");
-        return false;
+class DiskFiles : public FileLayer {
+  public:
+    int openForWrite(const std::string& path, int& handle) override {
+        handle = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        return handle < 0 ? errno : 0;
     }
-    fs::create_directories(folder, ec);
-    if (ec) {
-        setError(error, "cannot create folder '" + folder.string() + "' for '" + path +
-                            "': " + ec.message());
-        return false;
+    int write(int fd, std::string_view text) override {
+        const char* p = text.data();
+        std::size_t left = text.size();
+        while (left > 0) {
+            const ssize_t n = ::write(fd, p, left);
+            if (n < 0) {
+                if (errno == EINTR) continue;
+                return errno;
+            }
+            p += n;
+            left -= static_cast<std::size_t>(n);
+        }
+        return 0;
     }
-    return true;
-}
-
-bool writeAll(int fd, std::string_view text) {
-    const char* p = text.data();
-    std::size_t left = text.size();
-    while (left > 0) {
-        const ssize_t n = ::write(fd, p, left);
-        if (n < 0) {
-            if (errno == EINTR) continue;
+    int sync(int fd) override { return ::fsync(fd) == 0 ? 0 : errno; }
+    int close(int fd) override { return ::close(fd) == 0 ? 0 : errno; }
+    int rename(const std::string& from, const std::string& to) override {
+        return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+    }
+    int syncFolder(const std::string& folder) override {
+        const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0) return errno;
+        // Some file systems cannot flush a folder (EINVAL); the rename is then as durable as it
+        // gets.
+        const int err = ::fsync(fd) == 0 || errno == EINVAL ? 0 : errno;
+        ::close(fd);
+        return err;
+    }
+    int remove(const std::string& path) override { return ::unlink(path.c_str()) == 0 ? 0 : errno; }
+    std::optional<std::string> read(const std::string& path) override {
+        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) return std::nullopt;
+        struct stat st {};
+        if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+            ::close(fd);
+            return std::nullopt;
+        }
+        std::string text;
+        char buffer[8192];
+        for (;;) {
+            const ssize_t n = ::read(fd, buffer, sizeof buffer);
+            if (n < 0) {
+                if (errno == EINTR) continue;
+                ::close(fd);
+                return std::nullopt;
+            }
+            if (n == 0) break;
+            text.append(buffer, static_cast<std::size_t>(n));
+        }
+        ::close(fd);
+        return text;
+    }
+    bool exists(const std::string& path) override {
+        std::error_code ec;
+        return fs::exists(path, ec);
+    }
+    bool makeFolderFor(const std::string& path, std::string* error) override {
+        const fs::path folder = fs::path(path).parent_path();
+        if (folder.empty()) return true;
+        std::error_code ec;
+        if (fs::is_directory(folder, ec)) return true;
+        if (fs::exists(folder, ec)) {
+            setError(error, "cannot write '" + path + "': '" + folder.string() +
+                                "' is not a folder (" + reason(ENOTDIR) + ")");
             return false;
         }
-        p += n;
-        left -= static_cast<std::size_t>(n);
+        fs::create_directories(folder, ec);
+        if (ec) {
+            setError(error, "cannot create folder '" + folder.string() + "' for '" + path +
+                                "': " + ec.message());
+            return false;
+        }
+        return true;
     }
-    return true;
-}
+};
 
-// Writes `text` to a new file at `path`, optionally flushed to disk. On failure the descriptor is
-// closed and errno kept for the message.
+FileLayer& files() { return fileLayer(); }
+
+// Writes `text` to a new file at `path`, optionally made durable.
 bool writeFile(const std::string& path, std::string_view text, bool flush, std::string* error) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        setError(error, "cannot write '" + path + "': " + reason(errno));
-        return false;
-    }
-    if (!writeAll(fd, text) || (flush && ::fsync(fd) != 0)) {
-        const int err = errno;
-        ::close(fd);
+    FileLayer& f = files();
+    int handle = -1;
+    if (const int err = f.openForWrite(path, handle)) {
         setError(error, "cannot write '" + path + "': " + reason(err));
         return false;
     }
-    if (::close(fd) != 0) {
-        setError(error, "cannot write '" + path + "': " + reason(errno));
+    int err = f.write(handle, text);
+    if (!err && flush) err = f.sync(handle);
+    if (err) {
+        f.close(handle);
+        setError(error, "cannot write '" + path + "': " + reason(err));
+        return false;
+    }
+    if ((err = f.close(handle))) {
+        setError(error, "cannot write '" + path + "': " + reason(err));
         return false;
     }
     return true;
@@ -169,17 +223,11 @@ bool writeFile(const std::string& path, std::string_view text, bool flush, std::
 bool syncFolder(const std::string& path, std::string* error) {
     fs::path folder = fs::path(path).parent_path();
     if (folder.empty()) folder = ".";
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) {
-        setError(error, "cannot flush folder '" + folder.string() + "': " + reason(errno));
+    if (const int err = files().syncFolder(folder.string())) {
+        setError(error, "cannot flush folder '" + folder.string() + "': " + reason(err));
         return false;
     }
-    // Some file systems cannot flush a folder (EINVAL); the rename is then as durable as it gets.
-    const bool ok = ::fsync(fd) == 0 || errno == EINVAL;
-    const int err = errno;
-    ::close(fd);
-    if (!ok) setError(error, "cannot flush folder '" + folder.string() + "': " + reason(err));
-    return ok;
+    return true;
 }
 
 }  // namespace
@@ -202,45 +250,20 @@ std::string Storage::combine(std::string_view folder, std::string_view name) {
     return s;
 }
 
-bool Storage::exists(const std::string& path) {
-    std::error_code ec;
-    return fs::exists(path, ec);
-}
+bool Storage::exists(const std::string& path) { return files().exists(path); }
 
-std::optional<std::string> Storage::readText(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return std::nullopt;
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return std::nullopt;
-    }
-    std::string text;
-    char buffer[8192];
-    for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            ::close(fd);
-            return std::nullopt;
-        }
-        if (n == 0) break;
-        text.append(buffer, static_cast<std::size_t>(n));
-    }
-    ::close(fd);
-    return text;
-}
+std::optional<std::string> Storage::readText(const std::string& path) { return files().read(path); }
 
 bool Storage::writeText(const std::string& path, std::string_view text, std::string* error) {
-    return ensureFolder(path, error) && writeFile(path, text, false, error);
+    return files().makeFolderFor(path, error) && writeFile(path, text, false, error);
 }
 
 bool Storage::writeTextAtomic(const std::string& path, std::string_view text, std::string* error) {
-    if (!ensureFolder(path, error)) return false;
+    if (!files().makeFolderFor(path, error)) return false;
     // A fixed temporary name: a write interrupted earlier is simply overwritten by the next one.
     const std::string temp = path + ".tmp";
     if (!writeFile(temp, text, true, error)) {
-        ::unlink(temp.c_str());
+        files().remove(temp);
         return false;
     }
     if (StorageState* s = state(); s && s->crashBeforeRename) {
@@ -248,28 +271,42 @@ bool Storage::writeTextAtomic(const std::string& path, std::string_view text, st
                  "cannot write '" + path + "': interrupted before the rename (simulated crash)");
         return false;
     }
-    if (::rename(temp.c_str(), path.c_str()) != 0) {
-        const int err = errno;
-        ::unlink(temp.c_str());
+    if (const int err = files().rename(temp, path)) {
+        files().remove(temp);
         setError(error, "cannot replace '" + path + "': " + reason(err));
         return false;
     }
     return syncFolder(path, error);
 }
 
-bool Storage::remove(const std::string& path) {
-    std::error_code ec;
-    return fs::remove(path, ec);
+bool Storage::remove(const std::string& path, std::string* error) {
+    if (const int err = files().remove(path)) {
+        setError(error, "cannot remove '" + path + "': " + reason(err));
+        return false;
+    }
+    return true;
 }
 
 bool Storage::rename(const std::string& from, const std::string& to, std::string* error) {
-    if (::rename(from.c_str(), to.c_str()) == 0) return true;
-    setError(error, "cannot rename '" + from + "' to '" + to + "': " + reason(errno));
-    return false;
+    if (const int err = files().rename(from, to)) {
+        setError(error, "cannot rename '" + from + "' to '" + to + "': " + reason(err));
+        return false;
+    }
+    return true;
 }
 
 void Storage::simulateCrashBeforeRename(bool on) {
     if (StorageState* s = state()) s->crashBeforeRename = on;
+}
+
+FileLayer& fileLayer() {
+    static DiskFiles disk;
+    StorageState* s = state();
+    return s && s->files ? *s->files : disk;
+}
+
+void useFileLayer(FileLayer* layer) {
+    if (StorageState* s = state()) s->files = layer;
 }
 
 // --- preferences --------------------------------------------------------------------------
@@ -352,9 +389,10 @@ std::string recordText(const ValueType& type, const void* record) {
 
 RecordRead readRecordText(std::string_view text, const ValueType& type, void* record,
                           std::string* error) {
-    Json j = Json::parse(text, nullptr, false);
-    if (j.is_discarded()) {
-        if (error) *error = "not valid JSON";
+    Json j;
+    std::string problem;
+    if (!readJson(text, "record text", j, problem)) {
+        if (error) *error = problem;
         return RecordRead::NotJson;
     }
     if (!j.is_object()) {

@@ -31,7 +31,18 @@ bool everyGroup(const GameObject& object, F f) {
 
 }  // namespace
 
-void Button::click() { runBindings(*this, onClick, "onClick"); }
+void Button::click() {
+    runBindings(*this, onClick, "onClick");
+    World& world = World::current();
+    // A listener may add another; those run from the next click on.
+    const std::vector<Listener> calls = listeners_;
+    for (const Listener& l : calls)
+        if (l.ownerLife->alive) world.guard(l.owner, "onClick", l.call);
+}
+
+void Button::addListener(const Component& owner, std::function<void()> listener) {
+    listeners_.push_back({&owner, owner.life(), std::move(listener)});
+}
 
 void Button::reflect(TypeBuilder<Button>& t) {
     reflectRect(t);

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
-#include <sstream>
 
 #include "platform/app.h"
 #include "runtime/headless_services.h"
+#include "runtime/json_input.h"
 
 namespace rescue {
 
@@ -99,6 +99,28 @@ void World::bringToLife(GameObject& root) {
     refreshActive(root, !parent || parent->gameObject().activeInHierarchy_);
 }
 
+void World::bringToLife(const std::vector<GameObject*>& roots) {
+    std::vector<GameObject*> woken;
+    auto mark = [&](auto& self, GameObject& o, bool parentActive) -> void {
+        if (!parentActive || !o.activeSelf_ || o.destroyed() || o.activeInHierarchy_) return;
+        o.activeInHierarchy_ = true;
+        woken.push_back(&o);
+        for (Transform* child : o.transform_.children_) self(self, child->gameObject(), true);
+    };
+    for (GameObject* root : roots) {
+        const Transform* parent = root->transform_.parent_;
+        mark(mark, *root, !parent || parent->gameObject().activeInHierarchy_);
+    }
+    // A hook may hide or destroy objects further on (their hooks then wait) or show others (their
+    // hooks run at once, and not again here). Destroyed objects stay in memory until the frame
+    // ends.
+    for (GameObject* o : woken)
+        for (std::size_t i = 0; i < o->components_.size(); ++i) {
+            if (!o->activeInHierarchy_ || o->destroyed()) break;
+            awakeAndEnable(*o->components_[i]);
+        }
+}
+
 void World::activeChanged(GameObject& object) {
     if (holdLifecycle_) return;
     bringToLife(object);
@@ -117,23 +139,39 @@ void World::componentAdded(Component& c) {
     if (!holdLifecycle_) awakeAndEnable(c);
 }
 
-void World::refreshActive(GameObject& o, bool parentActive) {
-    const bool now = parentActive && o.activeSelf_ && !o.destroyed();
-    if (now == o.activeInHierarchy_) return;
-    o.activeInHierarchy_ = now;
-    // Hooks may add components or reshape the tree: walk by index and over a copy of the children.
-    for (std::size_t i = 0; i < o.components_.size(); ++i) {
-        Component& c = *o.components_[i];
-        if (now)
-            awakeAndEnable(c);
-        else
-            disableComponent(c);
+void World::refreshActive(GameObject& top, bool topParentActive) {
+    // Depth first with an explicit stack. Hooks may add components or reshape the tree: components
+    // are walked by index, and a child is visited only while it is still under the parent that
+    // pushed it.
+    struct Visit {
+        GameObject* object;
+        const Transform* parent;
+    };
+    std::vector<Visit> stack{{&top, nullptr}};
+    while (!stack.empty()) {
+        const Visit v = stack.back();
+        stack.pop_back();
+        GameObject& o = *v.object;
+        bool parentActive = topParentActive;
+        if (v.parent) {
+            if (o.transform_.parent_ != v.parent) continue;
+            parentActive = v.parent->object_->activeInHierarchy_;
+        }
+        const bool now = parentActive && o.activeSelf_ && !o.destroyed() && !o.destroying_;
+        if (now == o.activeInHierarchy_) continue;
+        o.activeInHierarchy_ = now;
+        for (std::size_t i = 0; i < o.components_.size(); ++i) {
+            Component& c = *o.components_[i];
+            if (now)
+                awakeAndEnable(c);
+            else
+                disableComponent(c);
+        }
+        if (!now) stopRoutinesOf(o);
+        const auto& children = o.transform_.children_;
+        for (auto it = children.rbegin(); it != children.rend(); ++it)
+            stack.push_back({&(*it)->gameObject(), &o.transform_});
     }
-    if (!now) stopRoutinesOf(o);
-    const std::vector<Transform*> children = o.transform_.children_;
-    for (Transform* child : children)
-        if (child->parent_ == &o.transform_)
-            refreshActive(child->gameObject(), o.activeInHierarchy_);
 }
 
 void World::awakeAndEnable(Component& c) {
@@ -158,29 +196,63 @@ void World::disableComponent(Component& c) {
     guard(&c, "onDisable", [&] { c.onDisable(); });
 }
 
-void World::destroyTree(GameObject& o) {
-    for (std::size_t i = 0; i < o.components_.size(); ++i) disableComponent(*o.components_[i]);
-    for (std::size_t i = 0; i < o.components_.size(); ++i) {
-        Component& c = *o.components_[i];
-        if (c.awoken_ && c.life_->alive && !c.removed_)
-            guard(&c, "onDestroy", [&] { c.onDestroy(); });
+void World::destroyTrees(const std::vector<GameObject*>& tops, bool detachTops) {
+    // Everything below the tops, parents before children, marked first: a hook that destroys its
+    // own object, its parent or a sibling being destroyed with it does nothing more.
+    std::vector<GameObject*> dying;
+    auto collect = [&](GameObject& top) {
+        std::vector<GameObject*> stack{&top};
+        while (!stack.empty()) {
+            GameObject* o = stack.back();
+            stack.pop_back();
+            if (o->destroying_ || o->destroyed()) continue;
+            o->destroying_ = true;
+            dying.push_back(o);
+            const auto& children = o->transform_.children_;
+            for (auto it = children.rbegin(); it != children.rend(); ++it)
+                stack.push_back(&(*it)->gameObject());
+        }
+    };
+    for (GameObject* top : tops) collect(*top);
+    // Hooks run in that order; objects parented under a dying one meanwhile die with it.
+    for (std::size_t k = 0; k < dying.size(); ++k) {
+        GameObject& o = *dying[k];
+        for (std::size_t i = 0; i < o.components_.size(); ++i) disableComponent(*o.components_[i]);
+        for (std::size_t i = 0; i < o.components_.size(); ++i) {
+            Component& c = *o.components_[i];
+            if (c.awoken_ && c.life_->alive && !c.removed_)
+                guard(&c, "onDestroy", [&] { c.onDestroy(); });
+        }
+        stopRoutinesOf(o);
+        for (auto& c : o.components_) cancelSchedules(*c);
+        for (Transform* child : o.transform_.children_) collect(child->gameObject());
     }
-    stopRoutinesOf(o);
-    for (auto& c : o.components_) cancelSchedules(*c);
-    const std::vector<Transform*> children = o.transform_.children_;
-    for (Transform* child : children) destroyTree(child->gameObject());
-    o.activeInHierarchy_ = false;
-    o.life_->alive = false;
-    for (auto& c : o.components_) c->life_->alive = false;
-    bySerial_.erase(o.serial_);
-    // Out of storage into the graveyard; memory goes at the end of the frame.
-    const std::size_t index = o.storageIndex_;
-    graveyard_.push_back(std::move(objects_[index]));
-    if (index + 1 != objects_.size()) {
-        objects_[index] = std::move(objects_.back());
-        objects_[index]->storageIndex_ = index;
+    for (GameObject* p : dying) {
+        GameObject& o = *p;
+        o.activeInHierarchy_ = false;
+        o.life_->alive = false;
+        for (auto& c : o.components_) c->life_->alive = false;
+        bySerial_.erase(o.serial_);
     }
-    objects_.pop_back();
+    for (GameObject* p : dying) {
+        GameObject& o = *p;
+        // A hook may have moved it out from under a dying parent: it leaves its live one.
+        Transform* parent = o.transform_.parent_;
+        if ((parent && !parent->object_->destroyed()) || (!parent && detachTops)) detach(o);
+        // Out of storage into the graveyard; memory goes at the end of the frame.
+        const std::size_t index = o.storageIndex_;
+        if (index >= objects_.size() || objects_[index].get() != &o) {
+            log(LogLevel::Error, "'" + o.name() + "' was destroyed twice");
+            continue;
+        }
+        graveyard_.push_back(std::move(objects_[index]));
+        if (index + 1 != objects_.size()) {
+            objects_[index] = std::move(objects_.back());
+            objects_[index]->storageIndex_ = index;
+        }
+        objects_.pop_back();
+    }
+    orderDirty_ = true;
 }
 
 void World::detach(GameObject& o) {
@@ -203,22 +275,20 @@ const std::vector<Transform*>& World::roots() const {
 }
 
 void World::destroy(GameObject& object) {
-    if (object.destroyed()) return;
-    destroyTree(object);
-    detach(object);
-    orderDirty_ = true;
+    if (object.destroyed() || object.destroying_) return;
+    destroyTrees({&object}, true);
 }
 
 void World::destroyRoots(bool keptToo) {
     // Detaching one by one would be quadratic: destroy the trees, then drop them from the roots.
-    const std::vector<Transform*> roots = roots_;
-    for (Transform* r : roots) {
+    std::vector<GameObject*> tops;
+    for (Transform* r : roots_) {
         GameObject& o = r->gameObject();
-        if (!o.destroyed() && (keptToo || !o.kept_)) destroyTree(o);
+        if (!o.destroyed() && !o.destroying_ && (keptToo || !o.kept_)) tops.push_back(&o);
     }
+    destroyTrees(tops, false);
     std::erase_if(roots_, [](Transform* t) { return t->gameObject().destroyed(); });
     rootsStale_ = false;
-    orderDirty_ = true;
 }
 
 void World::destroyLater(GameObject& object, float delay) {
@@ -226,13 +296,15 @@ void World::destroyLater(GameObject& object, float delay) {
 }
 
 void World::destroy(Component& c) {
-    if (!c.life_->alive) return;
+    // A component of a dying object goes with it, its destroy hook run once there.
+    if (!c.life_->alive || c.removed_ || c.object_->destroying_) return;
+    // Marked first: its own destroy hook destroying it again does nothing.
+    c.removed_ = true;
     disableComponent(c);
     if (c.awoken_) guard(&c, "onDestroy", [&] { c.onDestroy(); });
     stopRoutines(c);
     cancelSchedules(c);
     c.life_->alive = false;
-    c.removed_ = true;
     removedComponents_.push_back(&c);
     orderDirty_ = true;
 }
@@ -359,11 +431,17 @@ void World::frame() {
     lateUpdates_.callAll();
     for (auto& system : systems_) system->frameEnd();
 
-    // 7. Background scene loads advance.
+    // 7. Background scene loads advance: 0.2 a frame up to 0.9 (loaded, waiting to switch). That
+    // holds through two frames' callbacks, so what a screen shows for it stays up for a whole
+    // frame; then the scene switches.
     for (auto& load : asyncLoads_) {
-        load.state->progress = std::min(1.0f, load.state->progress + 0.2f);
-        if (load.state->progress >= 1.0f && !load.state->done) {
-            load.state->done = true;
+        SceneLoad& state = *load.state;
+        if (state.done) continue;
+        if (state.progress < SceneLoad::kLoaded) {
+            state.progress = std::min(SceneLoad::kLoaded, 0.2f * static_cast<float>(++load.frames));
+        } else if (++load.framesLoaded > 1) {
+            state.progress = 1;
+            state.done = true;
             requestLoad(load.name);
         }
     }
@@ -396,6 +474,11 @@ void World::endOfFrame() {
             ++i;
         }
     }
+    if (loadPending_) {
+        loadPending_ = false;
+        loadNow(pendingLoad_);
+    }
+    // After the load, whose destroy hooks may remove components too, and before any object goes.
     if (!removedComponents_.empty()) {
         std::erase_if(startQueue_, [](Component* c) { return c->removed_; });
         for (Component* c : removedComponents_) {
@@ -404,10 +487,6 @@ void World::endOfFrame() {
         }
         removedComponents_.clear();
         orderDirty_ = true;
-    }
-    if (loadPending_) {
-        loadPending_ = false;
-        loadNow(pendingLoad_);
     }
     if (!graveyard_.empty()) {
         roots();  // drops the destroyed roots before their memory goes
@@ -553,8 +632,35 @@ void World::runRoutines() {
 
 // --- services -----------------------------------------------------------------------------
 
+namespace {
+// Control characters other than line breaks and tabs (a NUL or an escape in an object or scene
+// name) are written as \xNN, so a log line cannot hide text or drive the terminal.
+std::string escapeControls(std::string text) {
+    auto control = [](unsigned char c) {
+        return (c < 0x20 && c != '\n' && c != '\t') || c == 0x7f;
+    };
+    if (std::none_of(text.begin(), text.end(),
+                     [&](char c) { return control(static_cast<unsigned char>(c)); }))
+        return text;
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string out;
+    out.reserve(text.size() + 8);
+    for (char ch : text) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (!control(c)) {
+            out += ch;
+            continue;
+        }
+        out += "\\x";
+        out += kHex[c >> 4];
+        out += kHex[c & 15];
+    }
+    return out;
+}
+}  // namespace
+
 void World::log(LogLevel level, std::string text) {
-    logLines_.push_back({level, std::move(text)});
+    logLines_.push_back({level, escapeControls(std::move(text))});
     if (logSink) logSink(logLines_.back());
 }
 
@@ -575,9 +681,14 @@ void World::setAudio(std::unique_ptr<AudioService> audio) {
 const std::vector<std::string>& World::buildScenes() {
     if (buildLoaded_) return buildScenes_;
     buildLoaded_ = true;
-    std::ifstream in(settings_.contentDir + "/build.json");
-    if (!in) return buildScenes_;
-    Json j = Json::parse(in, nullptr, false);
+    const std::string file = settings_.contentDir + "/build.json";
+    Json j;
+    std::string error;
+    if (!std::ifstream(file)) return buildScenes_;
+    if (!readJsonFile(file, j, error)) {
+        log(LogLevel::Error, error);
+        return buildScenes_;
+    }
     const Json& list = j.is_object() && j.contains("scenes") ? j["scenes"] : j;
     if (!list.is_array()) {
         log(LogLevel::Error, settings_.contentDir + "/build.json: expected a list of scene names");
@@ -595,24 +706,23 @@ int World::activeIndex() const {
 }
 
 namespace {
-const Json* readJsonFile(std::unordered_map<std::string, Json>& cache, const std::string& path,
-                         std::string& error) {
+const Json* cachedJsonFile(std::unordered_map<std::string, Json>& cache, const std::string& path,
+                           std::string& error) {
     if (auto it = cache.find(path); it != cache.end()) return &it->second;
-    std::ifstream in(path);
-    if (!in) {
+    if (!std::ifstream(path)) {
         error = "cannot read " + path;
         return nullptr;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    try {
-        return &cache.emplace(path, Json::parse(text.str())).first->second;
-    } catch (const Json::exception& e) {  // syntax, or a number out of range
-        error = path + ": " + e.what();
-        return nullptr;
-    }
+    Json j;
+    if (!readJsonFile(path, j, error)) return nullptr;
+    return &cache.emplace(path, std::move(j)).first->second;
 }
 }  // namespace
+
+std::string World::sceneFileName(std::string_view name) const {
+    if (sceneOverrides.count(name) > 0) return "scene " + std::string(name);
+    return settings_.contentDir + "/scenes/" + std::string(name) + ".json";
+}
 
 const Json* World::sceneJson(std::string_view name, std::string& error) {
     if (!validSceneName(name)) {
@@ -620,9 +730,17 @@ const Json* World::sceneJson(std::string_view name, std::string& error) {
                 "' refused: only letters, digits and '_' are allowed";
         return nullptr;
     }
-    if (auto it = sceneOverrides.find(name); it != sceneOverrides.end()) return &it->second;
-    return readJsonFile(fileCache_, settings_.contentDir + "/scenes/" + std::string(name) + ".json",
-                        error);
+    const Json* scene = nullptr;
+    if (auto it = sceneOverrides.find(name); it != sceneOverrides.end())
+        scene = &it->second;
+    else
+        scene = cachedJsonFile(fileCache_, sceneFileName(name), error);
+    if (scene && !scene->is_object()) {
+        error = sceneFileName(name) + ": expected a scene {\"name\", \"objects\"}, got " +
+                jsonKind(*scene);
+        return nullptr;
+    }
+    return scene;
 }
 
 const Json* World::templateJson(std::string_view name, std::string& error) {
@@ -631,8 +749,8 @@ const Json* World::templateJson(std::string_view name, std::string& error) {
                 "' refused: only letters, digits and '_' are allowed";
         return nullptr;
     }
-    return readJsonFile(fileCache_,
-                        settings_.contentDir + "/templates/" + std::string(name) + ".json", error);
+    return cachedJsonFile(
+        fileCache_, settings_.contentDir + "/templates/" + std::string(name) + ".json", error);
 }
 
 void World::requestLoad(std::string_view name) {
@@ -673,16 +791,15 @@ bool World::loadNow(std::string_view name) {
         log(LogLevel::Error, error);
         return false;
     }
-    const Json sceneCopy = *scene;  // the override map may change while objects are built
+    // No copy: the file cache and the override map are node-based and only grow while a scene
+    // builds, so `scene` stays valid.
     for (auto& system : systems_) system->sceneUnloading();
     destroyRoots(false);
     activeScene_ = std::string(name);
-    const bool inline_ = sceneOverrides.count(name) > 0;
-    const std::string file = inline_ ? "scene " + activeScene_
-                                     : settings_.contentDir + "/scenes/" + activeScene_ + ".json";
+    const std::string file = sceneFileName(name);
     const Json empty = Json::array();
-    const Json& objects =
-        sceneCopy.is_object() && sceneCopy.contains("objects") ? sceneCopy["objects"] : empty;
+    auto objectsAt = scene->find("objects");
+    const Json& objects = objectsAt != scene->end() ? *objectsAt : empty;
     BuildResult built = buildObjects(*this, objects, file, nullptr);
     for (auto& e : built.errors) log(LogLevel::Error, e);
     sceneIds_ = std::move(built.ids);

@@ -53,6 +53,8 @@ struct WorldSettings {
     std::string platform = "android";
     std::string contentDir = "content";
     std::string dataDir;  // empty: "data" under the current folder
+    // Objects one scene load or template instance may make, templates expanded; more is an error.
+    std::size_t maxObjectsPerLoad = 1'000'000;
 };
 
 class World {
@@ -76,6 +78,10 @@ class World {
     GameObject& createObject(std::string name, Transform* parent = nullptr);
     // Runs creation and enable hooks below `root` (for objects created with lifecycle held).
     void bringToLife(GameObject& root);
+    // The same for the roots of one scene file or template: every object's active flag is
+    // settled first, then the hooks run in object order, so each creation hook already sees the
+    // whole batch active (a scene's objects find each other whatever their order in the file).
+    void bringToLife(const std::vector<GameObject*>& roots);
     // Creates objects without running hooks until released; scene loading uses this.
     void holdLifecycle(bool hold) { holdLifecycle_ = hold; }
     bool lifecycleHeld() const { return holdLifecycle_; }
@@ -163,6 +169,8 @@ class World {
     // The scene's JSON (inline or content/scenes/NAME.json), or nullptr with `error` set.
     const Json* sceneJson(std::string_view name, std::string& error);
     const Json* templateJson(std::string_view name, std::string& error);
+    // The scene's file for messages: its content path, or "scene NAME" when inline.
+    std::string sceneFileName(std::string_view name) const;
 
     template <class S>
     S* system() const {
@@ -178,7 +186,8 @@ class World {
     void awakeAndEnable(Component& c);
     void disableComponent(Component& c);
     void refreshActive(GameObject& o, bool parentActive);
-    void destroyTree(GameObject& o);
+    // Destroys the trees below `tops`; roots among them leave the root list when `detachTops`.
+    void destroyTrees(const std::vector<GameObject*>& tops, bool detachTops);
     void runStarts();
     void runSchedules();
     void runRoutines();
@@ -265,6 +274,8 @@ class World {
     struct AsyncLoad {
         std::shared_ptr<SceneLoad> state;
         std::string name;
+        int frames = 0;        // frames it has advanced
+        int framesLoaded = 0;  // frames it has waited at SceneLoad::kLoaded
     };
     std::vector<AsyncLoad> asyncLoads_;
     std::vector<std::string> buildScenes_;

@@ -40,10 +40,42 @@ bool keepAside(const std::string& path) {
     Log::error("Could not keep the unreadable save file ", path, " aside: ", reason);
     return false;
 }
+
+// Reads a progress file's text into `record`; false when it is not a JSON object.
+bool readRecord(const std::string& text, SaveData& record) {
+    // Members of the wrong type are left as they were; the digest then tells.
+    const RecordRead read = readRecordText(text, valueTypeOf<SaveData>(), &record);
+    return read == RecordRead::Read || read == RecordRead::BadMembers;
+}
+
+std::string digestOf(const SaveData& r) {
+    return HashGenerator(toJsonText(SaveData(r.RemoveAds, r.Level, r.Coins)));
+}
+
+// The record of a file that reads and verifies.
+std::optional<SaveData> verifiedFile(const std::string& path) {
+    std::optional<std::string> text = Storage::readText(path);
+    SaveData record;
+    if (!text || !readRecord(*text, record) || digestOf(record) != record.hashOfSaveData)
+        return std::nullopt;
+    return record;
+}
+
+// Before a save replaces the file, a file that verifies becomes the backup.
+void keepBackup(const std::string& path) {
+    std::optional<std::string> text = Storage::readText(path);
+    if (!text || !verifiedFile(path)) return;
+    const std::string backup = GetBackupPath();
+    if (Storage::readText(backup) == text) return;
+    std::string reason;
+    if (!Storage::writeTextAtomic(backup, *text, &reason))
+        Log::warning("Could not keep a backup of the progress: ", reason);
+}
 }  // namespace
 
 std::string GetSavePath() { return Storage::combine(Storage::dataPath(), kFileName); }
 std::string GetCorruptPath() { return GetSavePath() + ".corrupt"; }
+std::string GetBackupPath() { return GetSavePath() + ".bak"; }
 
 SaveData SaveObjectCreator() {
     const SaveData& current = SaveData::Instance();
@@ -58,6 +90,7 @@ void SaveProgress() {
     SaveData record = SaveData::Instance();
     record.hashOfSaveData = HashGenerator(SaveObjectJSON());
     const std::string path = GetSavePath();
+    keepBackup(path);
     std::string reason;
     if (!Storage::writeTextAtomic(path, toJsonText(record), &reason)) {
         Log::error("Could not save progress to ", path, ": ", reason);
@@ -74,15 +107,14 @@ void LoadProgress() {
         return;
     }
     std::optional<std::string> text = Storage::readText(path);
-    bool readable = text.has_value();
-    if (readable) {
-        // Members of the wrong type are left as they were; the digest then tells.
-        const RecordRead read =
-            readRecordText(*text, valueTypeOf<SaveData>(), &SaveData::Instance());
-        readable = read == RecordRead::Read || read == RecordRead::BadMembers;
-    }
+    const bool readable = text && readRecord(*text, SaveData::Instance());
     if (!readable) {
-        if (keepAside(path)) {
+        const bool aside = keepAside(path);
+        if (std::optional<SaveData> backup = verifiedFile(GetBackupPath()); aside && backup) {
+            SaveData::Instance() = *backup;
+            Log::warning("Progress restored from the backup ", GetBackupPath());
+            SaveProgress();
+        } else if (aside) {
             resetProgress();
         } else {
             // The file stays where it is rather than be overwritten unseen.
@@ -97,7 +129,11 @@ void LoadProgress() {
 
 void DeleteProgress() {
     const std::string path = GetSavePath();
-    if (Storage::exists(path)) Storage::remove(path);
+    for (const std::string& file : {path, GetBackupPath()}) {
+        std::string reason;
+        if (Storage::exists(file) && !Storage::remove(file, &reason))
+            Log::error("Could not delete progress ", file, ": ", reason);
+    }
 }
 
 }  // namespace SaveLoad

@@ -23,12 +23,15 @@ struct SaveData {
 };
 
 namespace SaveLoad {
-// Stores the current record's digest in it and writes the file atomically. A failed write is
-// logged with the path and the reason and leaves the record as it was.
+// Stores the current record's digest in it and writes the file atomically, after keeping the file
+// it replaces, when that verifies, as the backup. A failed write is logged with the path and the
+// reason and leaves the record as it was.
 void SaveProgress();
-// Loads the file over the current record and verifies its digest; a modified, unreadable or
-// missing file gives a new game.
+// Loads the file over the current record and verifies its digest; a modified or missing file
+// gives a new game. An unreadable one is kept aside and the backup is loaded in its place, with a
+// warning, or a new game when there is none that verifies.
 void LoadProgress();
+// Removes the file and its backup.
 void DeleteProgress();
 // A copy of the current record without its digest.
 SaveData SaveObjectCreator();
@@ -38,6 +41,8 @@ std::string HashGenerator(const std::string& saveContent);
 std::string GetSavePath();
 // Where an unreadable file is kept aside before the new game replaces it.
 std::string GetCorruptPath();
+// The last file that verified before the current one was written.
+std::string GetBackupPath();
 }  // namespace SaveLoad
 
 }  // namespace rescue

@@ -1,4 +1,5 @@
 #include <glm/gtc/matrix_transform.hpp>
+#include <vector>
 
 #include "platform/effects.h"
 #include "platform/log.h"
@@ -37,22 +38,30 @@ void addCollider(NavGeometry& g, const Collider& c, const glm::mat4& m) {
     }
 }
 
-// Round solids are taken as their boxes: close enough to walk around.
-void collect(NavGeometry& g, const GameObject& o) {
-    if (!o.activeInHierarchy()) return;
-    if (!o.getComponent<NavAgent>()) {
-        const glm::mat4 m = o.transform().localToWorld();
-        for (Collider* c : o.getComponents<Collider>())
-            if (c->enabled() && !c->isTrigger) addCollider(g, *c, m);
-        for (Shape* s : o.getComponents<Shape>()) {
-            if (!s->enabled()) continue;
-            if (s->kind == ShapeKind::Plane)
-                g.addQuad(m);
-            else
-                g.addBox(m);
+// Round solids are taken as their boxes: close enough to walk around. Depth first with an
+// explicit stack, so a deep tree cannot overflow.
+void collect(NavGeometry& g, const GameObject& top) {
+    std::vector<const GameObject*> stack{&top};
+    while (!stack.empty()) {
+        const GameObject& o = *stack.back();
+        stack.pop_back();
+        if (!o.activeInHierarchy()) continue;
+        if (!o.getComponent<NavAgent>()) {
+            const glm::mat4 m = o.transform().localToWorld();
+            for (Collider* c : o.getComponents<Collider>())
+                if (c->enabled() && !c->isTrigger) addCollider(g, *c, m);
+            for (Shape* s : o.getComponents<Shape>()) {
+                if (!s->enabled()) continue;
+                if (s->kind == ShapeKind::Plane)
+                    g.addQuad(m);
+                else
+                    g.addBox(m);
+            }
         }
+        const auto& children = o.transform().children();
+        for (auto it = children.rbegin(); it != children.rend(); ++it)
+            stack.push_back(&(*it)->gameObject());
     }
-    for (Transform* child : o.transform().children()) collect(g, child->gameObject());
 }
 
 }  // namespace

@@ -50,63 +50,63 @@ void PhysicsSystem::setAngularVelocity(RigidBody& rb, vec3 w) {
     }
 }
 
+// Forces, torques and impulses wait for the next step: they act then, under the constraint
+// flags in force at that step (a climb that adds its force and then clears the frozen axis
+// climbs).
 void PhysicsSystem::addForce(RigidBody& rb, vec3 force, ForceMode mode) {
     const float mass = std::max(rb.mass, 1e-4f);
-    BodyEntry* b = rb.entry_;
-    btRigidBody* body = b ? b->body.get() : nullptr;
     switch (mode) {
         case ForceMode::Acceleration:
-            force *= mass;
-            [[fallthrough]];
+            rb.pendingForce_ += force * mass;
+            break;
         case ForceMode::Force:
-            if (body)
-                body->applyCentralForce(toBt(force));
-            else
-                rb.pendingForce_ += force;
+            rb.pendingForce_ += force;
             break;
         case ForceMode::VelocityChange:
-            force *= mass;
-            [[fallthrough]];
+            rb.pendingImpulse_ += force * mass;
+            break;
         case ForceMode::Impulse:
-            if (body)
-                body->applyCentralImpulse(toBt(force));
-            else if (!rb.isKinematic)
-                rb.pendingVelocity_ += force / mass;
+            rb.pendingImpulse_ += force;
             break;
     }
 }
 
 void PhysicsSystem::addTorque(RigidBody& rb, vec3 torque, ForceMode mode) {
-    BodyEntry* b = rb.entry_;
-    btRigidBody* body = b ? b->body.get() : nullptr;
     switch (mode) {
         case ForceMode::Acceleration:
-            if (!body) {
-                rb.pendingAngularAcceleration_ += torque;
-                break;
-            }
-            torque = toGlm(inertiaWorld(*body) * toBt(torque));
-            [[fallthrough]];
+            rb.pendingAngularAcceleration_ += torque;
+            break;
         case ForceMode::Force:
-            if (body)
-                body->applyTorque(toBt(torque));
-            else
-                rb.pendingTorque_ += torque;
+            rb.pendingTorque_ += torque;
             break;
         case ForceMode::VelocityChange:
-            if (!body) {
-                if (!rb.isKinematic) rb.pendingAngularVelocity_ += torque;
-                break;
-            }
-            torque = toGlm(inertiaWorld(*body) * toBt(torque));
-            [[fallthrough]];
+            rb.pendingAngularVelocityChange_ += torque;
+            break;
         case ForceMode::Impulse:
-            if (body)
-                body->applyTorqueImpulse(toBt(torque));
-            else
-                rb.pendingTorqueImpulse_ += torque;
+            rb.pendingTorqueImpulse_ += torque;
             break;
     }
+}
+
+void PhysicsSystem::applyPending(BodyEntry& b) {
+    RigidBody& rb = *b.rigidBody;
+    if (!b.body) return;
+    if (!b.kinematic) {
+        // Bullet scales each by the body's linear and angular factors, the step's constraints.
+        b.body->applyCentralForce(toBt(rb.pendingForce_));
+        b.body->applyCentralImpulse(toBt(rb.pendingImpulse_));
+        b.body->applyTorque(toBt(rb.pendingTorque_));
+        b.body->applyTorqueImpulse(toBt(rb.pendingTorqueImpulse_));
+        if (rb.pendingAngularAcceleration_ != vec3(0) ||
+            rb.pendingAngularVelocityChange_ != vec3(0)) {
+            const btMatrix3x3 inertia = inertiaWorld(*b.body);
+            b.body->applyTorque(inertia * toBt(rb.pendingAngularAcceleration_));
+            b.body->applyTorqueImpulse(inertia * toBt(rb.pendingAngularVelocityChange_));
+        }
+    }
+    rb.pendingForce_ = rb.pendingImpulse_ = vec3(0);
+    rb.pendingTorque_ = rb.pendingTorqueImpulse_ = vec3(0);
+    rb.pendingAngularAcceleration_ = rb.pendingAngularVelocityChange_ = vec3(0);
 }
 
 void PhysicsSystem::addForceAtPosition(RigidBody& rb, vec3 force, vec3 point, ForceMode mode) {

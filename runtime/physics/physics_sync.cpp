@@ -177,14 +177,8 @@ void PhysicsSystem::rebuildCompound(BodyEntry& b) {
             b.body->setLinearVelocity(toBt(rb.pendingVelocity_) * b.body->getLinearFactor());
             b.body->setAngularVelocity(toBt(rb.pendingAngularVelocity_) *
                                        b.body->getAngularFactor());
-            b.body->applyCentralForce(toBt(rb.pendingForce_));
-            b.body->applyTorque(toBt(rb.pendingTorque_));
-            b.body->applyTorqueImpulse(toBt(rb.pendingTorqueImpulse_));
-            b.body->applyTorque(inertiaWorld(*b.body) * toBt(rb.pendingAngularAcceleration_));
         }
         rb.pendingVelocity_ = rb.pendingAngularVelocity_ = vec3(0);
-        rb.pendingForce_ = rb.pendingTorque_ = rb.pendingTorqueImpulse_ = vec3(0);
-        rb.pendingAngularAcceleration_ = vec3(0);
     }
 }
 
@@ -400,6 +394,7 @@ void PhysicsSystem::syncBefore() {
         if (!b->body || b->compoundDirty) rebuildCompound(*b);
         applySettings(*b);
         syncBodyPose(*b);
+        applyPending(*b);
     }
     syncJoints();
 }

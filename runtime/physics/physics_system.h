@@ -164,6 +164,8 @@ class PhysicsSystem : public WorldSystem {
     void syncBodyPose(BodyEntry& b);
     void syncStandalone(ColliderEntry& e);
     void syncJoints();
+    // Forces and impulses added since the last step, under the constraints of this one.
+    void applyPending(BodyEntry& b);
     void addToWorld(BodyEntry& b);
     void removeFromWorld(BodyEntry& b);
     void moveObject(ColliderEntry& e);

@@ -6,6 +6,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "runtime/json_input.h"
+
 namespace rescue {
 
 namespace {
@@ -284,16 +286,9 @@ Scenario parseScenario(const Json& j, const std::string& file) {
 }
 
 Scenario loadScenario(const std::string& file) {
-    std::ifstream in(file);
-    if (!in) throw ScenarioError(file + ": cannot read the file");
-    std::stringstream text;
-    text << in.rdbuf();
     Json j;
-    try {
-        j = Json::parse(text.str());
-    } catch (const Json::exception& e) {
-        throw ScenarioError(file + ": not valid JSON: " + e.what());
-    }
+    std::string error;
+    if (!readJsonFile(file, j, error)) throw ScenarioError(error);
     return parseScenario(j, file);
 }
 

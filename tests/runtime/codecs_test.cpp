@@ -54,6 +54,43 @@ TEST(Codecs, WholeNumbersOutsideTheirFieldAreRefusedAndTheFieldKept) {
     }
 }
 
+struct Masked {
+    LayerMask mask;
+    static void reflect(Fields<Masked>& f) { f.field("mask", &Masked::mask); }
+};
+
+TEST(Codecs, LayerMasksAreIntegerBitMasks) {
+    struct Case {
+        const char* text;
+        bool accepted;
+        unsigned value;
+    };
+    const Case cases[] = {
+        {R"({"mask": 256})", true, 256u},
+        {R"({"mask": 0})", true, 0u},
+        {R"({"mask": -1})", true, 0xffffffffu},
+        {R"({"mask": 4294967295})", true, 0xffffffffu},
+        {R"({"mask": -2147483648})", true, 0x80000000u},
+        {R"({"mask": 4294967296})", false, 5u},
+        {R"({"mask": -2147483649})", false, 5u},
+        {R"({"mask": 1.5})", false, 5u},
+        {R"({"mask": "Water"})", false, 5u},
+    };
+    for (const Case& c : cases) {
+        Masked m;
+        m.mask.value = 5;
+        std::string error;
+        EXPECT_EQ(fromJsonText(c.text, m, &error), c.accepted) << c.text << ": " << error;
+        EXPECT_EQ(m.mask.value, c.value) << c.text;
+    }
+    LayerMask water{256};
+    EXPECT_TRUE(water.contains(8));
+    EXPECT_FALSE(water.contains(0));
+    EXPECT_FALSE(water.contains(40));
+    EXPECT_NE(toJsonText(Masked{water}).find("256"), std::string::npos)
+        << "written back as a number";
+}
+
 TEST(Codecs, IntegerArgumentsMustFitTheirParameter) {
     EXPECT_TRUE(ArgOf<int>::accepts(Arg{3.0}));
     EXPECT_FALSE(ArgOf<int>::accepts(Arg{3.5}));

@@ -282,6 +282,24 @@ TEST(CameraTest, ActiveCameraIsTheHighestDepthThatCanFilm) {
     }
 }
 
+TEST(CameraTest, OrthographicScreenPointsAreParallelToTheView) {
+    World world;
+    GameObject& o = createObject("Cam");
+    o.transform().setPosition({2, 3, -10});
+    auto& cam = o.addComponent<Camera>();
+    cam.orthographic = true;
+    cam.orthographicSize = 4;
+    const float halfWidth = 4.0f * 1280 / 720;
+    // Depth 0 is on the camera's plane, under the finger; deeper points lie straight behind it.
+    expectNear(cam.screenToWorld({640, 360, 0}), {2, 3, -10}, 1e-4f);
+    expectNear(cam.screenToWorld({1280, 720, 0}), {2 + halfWidth, 7, -10}, 1e-4f);
+    expectNear(cam.screenToWorld({0, 180, 5}), {2 - halfWidth, 1, -5}, 1e-4f);
+    expectNear(cam.worldToScreen({2 - halfWidth, 1, 30}), {0, 180, 40}, 1e-3f);
+    // The same screen point at depth 0 under a perspective camera is the camera itself.
+    cam.orthographic = false;
+    expectNear(cam.screenToWorld({0, 180, 0}), {2, 3, -10}, 1e-4f);
+}
+
 TEST(CameraTest, MainCameraPrefersTheTaggedOne) {
     World world;
     createObject("Chase").addComponent<Camera>().depth = 3;

@@ -275,6 +275,53 @@ TEST_F(PhysicsTest, HoverSetHoldsHeightWhileTheBodySlides) {
     EXPECT_LT(heli.transform().position().y, 7.25f);
 }
 
+// A force added between steps acts at the next step under the constraints in force then: a
+// climb adds its force before it clears the frozen axis, a release freezes it before the step.
+TEST_F(PhysicsTest, ForcesActAtTheNextStepUnderItsConstraints) {
+    struct Case {
+        const char* what;
+        ForceMode mode;
+        int before, after;  // constraints when the force is added, and at the step
+        float vy;           // vertical velocity after the step
+    };
+    const Case cases[] = {
+        {"force, then the freeze cleared", ForceMode::Force, Freeze::HoverSet, Freeze::Rotation,
+         1000 * kStep},
+        {"impulse, then the freeze cleared", ForceMode::Impulse, Freeze::HoverSet, Freeze::Rotation,
+         3},
+        {"force, then frozen again", ForceMode::Force, Freeze::Rotation, Freeze::HoverSet, 0},
+        {"impulse, then frozen again", ForceMode::Impulse, Freeze::Rotation, Freeze::HoverSet, 0},
+    };
+    int i = 0;
+    for (const Case& c : cases) {
+        ++i;
+        GameObject& o = object("Heli" + std::to_string(i), vec3(10.0f * i, 5, 0));
+        box(o, vec3(1));
+        RigidBody& rb = body(o);
+        rb.constraints = c.before;
+        steps(1);
+        rb.addForce({0, c.mode == ForceMode::Force ? 1000.0f : 3.0f, 0}, c.mode);
+        EXPECT_EQ(rb.velocity().y, 0) << c.what << ": nothing acts before the step";
+        rb.constraints = c.after;
+        steps(1);
+        EXPECT_NEAR(rb.velocity().y, c.vy, 1e-4) << c.what;
+        EXPECT_EQ(o.transform().position().y > 5, c.vy > 0) << c.what;
+        steps(1);  // nothing is left over for a later step
+        EXPECT_NEAR(rb.velocity().y, c.vy, 1e-4) << c.what;
+    }
+    // A torque added while every rotation is frozen turns the body once the freeze is cleared.
+    GameObject& o = object("Spinner", vec3(0, 20, 0));
+    box(o, vec3(1));
+    RigidBody& rb = body(o);
+    rb.constraints = Freeze::All;
+    steps(1);
+    rb.addTorque({0, 5, 0}, ForceMode::Impulse);
+    rb.constraints = Freeze::Position;
+    steps(1);
+    EXPECT_GT(rb.angularVelocity().y, 0.1f);
+    EXPECT_EQ(o.transform().position(), vec3(0, 20, 0));
+}
+
 TEST_F(PhysicsTest, ForceModesChangeVelocityAsDocumented) {
     struct Case {
         ForceMode mode;

@@ -76,8 +76,16 @@ TEST(ScenarioFile, BadJsonNamesTheFileAndLine) {
         FAIL() << "a bad file loaded";
     } catch (const ScenarioError& e) {
         const std::string what = e.what();
-        EXPECT_EQ(what.rfind(file + ": not valid JSON", 0), 0u) << what;
-        EXPECT_NE(what.find("line 3"), std::string::npos) << what;
+        EXPECT_EQ(what.rfind(file + ": line 3, column 14: JSON syntax error", 0), 0u) << what;
+    }
+    // Nested too deep to build is an error at the bracket past the limit, not a crash.
+    std::ofstream(file) << "{\n  \"steps\": " << std::string(47'600, '[');
+    try {
+        loadScenario(file);
+        FAIL() << "an over-deep file loaded";
+    } catch (const ScenarioError& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  file + ": line 2, column 523: nested deeper than 512 levels");
     }
     std::filesystem::remove(file);
     std::ostringstream out, err;

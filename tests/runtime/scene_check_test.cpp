@@ -100,6 +100,31 @@ TEST_F(CheckTest, EveryFaultIsReportedWithItsPlace) {
                      broken + ": object 'broken': field 'needed': not set"}));
 }
 
+TEST_F(CheckTest, PosesAndColliderSizesThatBreakPhysicsAreReported) {
+    const std::string f = kScenes + "check_physics.json";
+    EXPECT_EQ(checkSceneFile(f),
+              (Texts{
+                  f + ": object 'far': field 'position': must be finite and within 1000000 of 0, "
+                      "got (inf, 0, 0)",
+                  f + ": object 'far': field 'scale': must be finite and within 1000000 of 0, "
+                      "got (1, -2000000, 1)",
+                  f + ": object 'boxes': field 'center': must be finite and within 1000000 of 0, "
+                      "got (0, 1e+07, 0)",
+                  f + ": object 'boxes': field 'size.x': must be above 0 and at most 1000000, "
+                      "got -1",
+                  f + ": object 'boxes': field 'size.y': must be above 0 and at most 1000000, "
+                      "got 0",
+                  f + ": object 'boxes': field 'size.z': must be above 0 and at most 1000000, "
+                      "got 1e+07",
+                  f + ": object 'round': field 'radius': must be above 0 and at most 1000000, "
+                      "got 0",
+                  f + ": object 'round': field 'radius': must be above 0 and at most 1000000, "
+                      "got -0.5",
+                  f + ": object 'round': field 'height': must be above 0 and at most 1000000, "
+                      "got inf",
+              }));
+}
+
 TEST_F(CheckTest, SyntaxErrorsAndUnreadableFilesNameTheFile) {
     const std::string syntax = kScenes + "check_syntax.json";
     const Texts lines = checkSceneFile(syntax);

@@ -87,6 +87,19 @@ class LoaderProbe : public Behaviour {
 };
 RESCUE_REGISTER(LoaderProbe);
 
+// At creation, looks for an object tagged "Later" and hides its `target`.
+class LoaderSeeker : public Behaviour {
+  public:
+    Ref<GameObject> target;
+    void awake() override {
+        GameObject* later = findWithTag("Later");
+        hooks.push_back("sees " + (later ? later->name() : std::string("nothing")));
+        if (target) target->setActive(false);
+    }
+    static void reflect(TypeBuilder<LoaderSeeker>& t) { t.field("target", &LoaderSeeker::target); }
+};
+RESCUE_REGISTER(LoaderSeeker);
+
 const std::string kContent = "tests/fixtures/scenes/content";
 
 WorldSettings fixtureSettings() {
@@ -218,6 +231,27 @@ TEST_F(SceneTest, HooksRunPerComponentInObjectOrderAndWaitForActivation) {
     hooks.clear();
     object("hidden").setActive(true);
     EXPECT_EQ(hooks, (Texts{"awake inner", "enable inner"}));
+}
+
+TEST_F(SceneTest, CreationHooksSeeTheWholeSceneActiveWhateverItsOrder) {
+    const Json objects = Json::parse(R"([
+        {"id": "seeker", "name": "Seeker", "components": [
+            {"type": "LoaderSeeker", "fields": {"target": {"ref": "victim"}}}]},
+        {"id": "off", "name": "Off", "tag": "Later", "active": false},
+        {"id": "victim", "name": "Victim", "components": [{"type": "LoaderOther"}],
+         "children": [{"id": "inner", "name": "Inner", "components": [{"type": "LoaderOther"}]}]},
+        {"id": "later", "name": "LaterOne", "tag": "Later", "components": [{"type": "LoaderOther"}]}
+    ])");
+    BuildResult built = buildObjects(world, objects, "inline", nullptr);
+    ids = built.ids;
+    // The hidden victim's hooks wait; the tagged object after the seeker was already active.
+    EXPECT_EQ(hooks, (Texts{"sees LaterOne", "awake LaterOne/LoaderOther",
+                            "enable LaterOne/LoaderOther"}));
+    EXPECT_FALSE(object("inner").activeInHierarchy());
+    hooks.clear();
+    object("victim").setActive(true);
+    EXPECT_EQ(hooks, (Texts{"awake Victim/LoaderOther", "enable Victim/LoaderOther",
+                            "awake Inner/LoaderOther", "enable Inner/LoaderOther"}));
 }
 
 TEST_F(SceneTest, BindingsCallMethodsAndShowObjects) {

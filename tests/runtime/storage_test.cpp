@@ -183,14 +183,17 @@ TEST(Prefs, EachWorldStartsFromItsOwnFolder) {
 TEST(Prefs, CorruptFileIsAWarningAndReadsAsEmpty) {
     TempFolder tmp;
     const std::string file = Storage::combine(tmp.path, "prefs.json");
-    for (const char* corrupt : {"{\"Muted\": 1", "[1, 2]", ""}) {
+    // Nested too deep to build: once a stack overflow at every start.
+    const std::string deep = "{\"Muted\": " + std::string(47'600, '[') + "}";
+    for (const std::string& corrupt :
+         {std::string("{\"Muted\": 1"), std::string("[1, 2]"), std::string(), deep}) {
         ASSERT_TRUE(Storage::writeText(file, corrupt));
         World world(withData(tmp.path));
-        EXPECT_EQ(Prefs::getInt("Muted", 5), 5) << corrupt;
+        EXPECT_EQ(Prefs::getInt("Muted", 5), 5) << corrupt.substr(0, 20);
         EXPECT_EQ(linesAt(world, LogLevel::Warning),
                   std::vector<std::string>{"preferences file '" + file +
                                            "' is corrupt; starting with none"})
-            << corrupt;
+            << corrupt.substr(0, 20);
         Prefs::setInt("Muted", 0);  // the next set writes a sound file again
         EXPECT_EQ(Json::parse(*Storage::readText(file)), Json({{"Muted", 0}}));
     }

@@ -51,6 +51,29 @@ struct UiTest : ::testing::Test {
     std::unordered_map<std::string, Ref<GameObject>> ids;
 };
 
+TEST_F(UiTest, ListenersAddedByCodeRunAfterTheBindingsWhileTheirOwnerLives) {
+    Button& button = *object("plain").getComponent<Button>();
+    auto& owner = object("probe").addComponent<UiProbe>();
+    auto& other = object("canvas").addComponent<UiProbe>();
+    button.addListener(owner, [] { hits.push_back("first listener"); });
+    button.addListener(other, [] { throw MissingReference("empty reference"); });
+    button.addListener(owner, [] { hits.push_back("second listener"); });
+    EXPECT_TRUE(tapButton(object("plain")));
+    EXPECT_EQ(hits, (Texts{"plain", "first listener", "second listener"}));
+    ASSERT_EQ(errorLines().size(), 1u) << "a failing listener is logged, the rest run";
+    EXPECT_NE(errorLines()[0].find("onClick"), std::string::npos) << errorLines()[0];
+
+    // Listeners follow the tap rules as bindings do, and stop with their owner.
+    hits.clear();
+    object("plain").setActive(false);
+    EXPECT_FALSE(tapButton(object("plain")));
+    object("plain").setActive(true);
+    destroy(owner);
+    EXPECT_TRUE(tapButton(object("plain")));
+    EXPECT_EQ(hits, Texts{"plain"});
+    EXPECT_EQ(button.listenerCount(), 3);
+}
+
 TEST_F(UiTest, TapRunsOnlyReachableInteractableEnabledButtons) {
     struct Case {
         const char* id;

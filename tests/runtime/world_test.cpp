@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/behaviour.h"
+#include "platform/log.h"
 #include "platform/scene.h"
 #include "platform/time.h"
 
@@ -237,6 +238,17 @@ TEST_F(WorldTest, ReferencesEmptyWhenDestroyedAndComponentsRemovedAtFrameEnd) {
     EXPECT_THROW(ref.get(), MissingReference);
 }
 
+TEST_F(WorldTest, ControlCharactersInLogLinesAreEscaped) {
+    World world(settings());
+    SceneManager::load(std::string_view("Lev\0el\x1b[2J", 10));
+    Log::info("tab\tand\nline break kept, \r and \x7f escaped");
+    ASSERT_EQ(world.logLines().size(), 2u);
+    EXPECT_EQ(formatLogLine(world.logLines()[0]),
+              "[error] scene name 'Lev\\x00el\\x1b[2J' refused: only letters, digits and '_' are "
+              "allowed");
+    EXPECT_EQ(world.logLines()[1].text, "tab\tand\nline break kept, \\x0d and \\x7f escaped");
+}
+
 TEST_F(WorldTest, FixedStepsFollowTheAccumulator) {
     struct Case {
         double frame, step;
@@ -279,6 +291,33 @@ TEST_F(WorldTest, SeededRandomRepeatsAndStaysInRange) {
             EXPECT_LE(n, 1.0f);
         }
     EXPECT_NE(perlinNoise(0.3f, 0.7f), perlinNoise(1.3f, 0.7f));
+}
+
+TEST_F(WorldTest, BackgroundLoadHoldsAtLoadedThroughTwoFramesBeforeItSwitches) {
+    World world(settings());
+    world.sceneOverrides["From"] = Json{{"objects", Json::array()}};
+    world.sceneOverrides["To"] = Json{{"objects", Json::array()}};
+    ASSERT_TRUE(world.loadNow("From"));
+    auto load = SceneManager::loadAsync("To");
+    std::vector<std::pair<float, std::string>> seen;
+    for (int i = 0; i < 8; ++i) {
+        world.frame();
+        seen.emplace_back(load->progress, world.activeScene());
+    }
+    const std::vector<std::pair<float, std::string>> expected = {
+        {0.2f, "From"}, {0.4f, "From"}, {0.6f, "From"}, {0.8f, "From"},
+        {0.9f, "From"}, {0.9f, "From"}, {1.0f, "To"},   {1.0f, "To"}};
+    ASSERT_EQ(seen.size(), expected.size());
+    for (std::size_t i = 0; i < seen.size(); ++i) {
+        EXPECT_NEAR(seen[i].first, expected[i].first, 1e-6) << "frame " << i;
+        EXPECT_EQ(seen[i].second, expected[i].second) << "frame " << i;
+    }
+    EXPECT_TRUE(load->done);
+
+    auto missing = SceneManager::loadAsync("Nowhere");
+    EXPECT_TRUE(missing->done);
+    world.frame();
+    EXPECT_EQ(world.activeScene(), "To");
 }
 
 }  // namespace

@@ -109,10 +109,13 @@ TEST_F(SaveLoadTest, ModifiedFilesResetToANewGame) {
 }
 
 TEST_F(SaveLoadTest, UnreadableFileIsKeptAsideThenResets) {
-    const std::string texts[] = {"{ \"Level\": 5,", "", "[1, 2, 3]", "not json at all"};
+    // The last is nested too deep to build: once a stack overflow at every level start.
+    const std::string texts[] = {"{ \"Level\": 5,", "", "[1, 2, 3]", "not json at all",
+                                 "{\"Level\": " + std::string(47'600, '[') + ", \"Coins\": 1}"};
     writeFile(SaveLoad::GetCorruptPath(), "an older corrupt file");
     for (const std::string& text : texts) {
-        SCOPED_TRACE(text);
+        SCOPED_TRACE(text.substr(0, 30));
+        SaveLoad::DeleteProgress();  // no backup either
         saveRecord(false, 5, 0);
         writeFile(savePath(), text);
         SaveLoad::LoadProgress();
@@ -126,6 +129,44 @@ TEST_F(SaveLoadTest, UnreadableFileIsKeptAsideThenResets) {
     }
 }
 
+TEST_F(SaveLoadTest, AnUnreadableFileFallsBackToTheLastVerifiedOne) {
+    saveRecord(false, 4, 1);
+    saveRecord(true, 5, 2);  // the level 4 file is now the backup
+    const std::string previous = fileText();
+    saveRecord(true, 6, 3);
+    EXPECT_EQ(Storage::readText(SaveLoad::GetBackupPath()).value_or("<none>"), previous);
+    writeFile(savePath(), "{\"RemoveAds\": true, \"Lev");  // torn
+    SaveLoad::LoadProgress();
+    EXPECT_EQ(newLog(),
+              (Lines{"[warning] Unreadable save file kept as " + SaveLoad::GetCorruptPath(),
+                     "[warning] Progress restored from the backup " + SaveLoad::GetBackupPath(),
+                     "[info] Game Load Successful --> " + savePath()}));
+    EXPECT_EQ(SaveData::Instance().Level, 5);
+    EXPECT_EQ(SaveData::Instance().Coins, 2);
+    EXPECT_TRUE(SaveData::Instance().RemoveAds);
+    expectFileVerifies();
+
+    // A readable file with a wrong digest still resets, whatever the backup holds; a backup that
+    // does not verify is no fallback.
+    saveRecord(false, 7, 0);
+    saveRecord(false, 8, 0);
+    std::string edited = fileText();
+    edited.replace(edited.find("\"Level\": 8"), 10, "\"Level\": 9");
+    writeFile(savePath(), edited);
+    SaveLoad::LoadProgress();
+    EXPECT_EQ(newLog(), resetLines());
+    expectNewGame();
+    EXPECT_FALSE(Storage::exists(SaveLoad::GetBackupPath()));  // the reset deleted it
+    saveRecord(false, 3, 0);
+    writeFile(SaveLoad::GetBackupPath(), "{\"Level\": 12, \"hashOfSaveData\": \"00\"}");
+    writeFile(savePath(), "");
+    SaveLoad::LoadProgress();
+    const Lines log = newLog();
+    ASSERT_EQ(log.size(), 3u);
+    EXPECT_EQ(Lines(log.begin() + 1, log.end()), resetLines());
+    expectNewGame();
+}
+
 TEST_F(SaveLoadTest, InterruptedSaveLeavesTheOldFileWhole) {
     saveRecord(false, 6, 2);
     const std::string old = fileText();
@@ -135,9 +176,11 @@ TEST_F(SaveLoadTest, InterruptedSaveLeavesTheOldFileWhole) {
     SaveLoad::SaveProgress();
     Storage::simulateCrashBeforeRename(false);
     const Lines log = newLog();
-    ASSERT_EQ(log.size(), 1u);
-    EXPECT_EQ(log[0].rfind("[error] Could not save progress to " + savePath() + ": ", 0), 0u)
-        << log[0];
+    ASSERT_EQ(log.size(), 2u);
+    // The backup of the old file is written the same way, and stops at the same point.
+    EXPECT_EQ(log[0].rfind("[warning] Could not keep a backup of the progress: ", 0), 0u) << log[0];
+    EXPECT_EQ(log[1].rfind("[error] Could not save progress to " + savePath() + ": ", 0), 0u)
+        << log[1];
     EXPECT_TRUE(Storage::exists(savePath() + ".tmp"));
     EXPECT_EQ(fileText(), old);
     EXPECT_EQ(SaveData::Instance().hashOfSaveData, "");  // the record stays as it was
@@ -161,6 +204,12 @@ TEST_F(SaveLoadTest, DeleteRemovesTheFileOnly) {
     EXPECT_FALSE(Storage::exists(savePath()));
     SaveLoad::DeleteProgress();  // nothing to delete
     EXPECT_TRUE(newLog().empty());
+    // A failure is logged with its reason: here a folder where the file should be.
+    ASSERT_TRUE(Storage::writeText(savePath() + "/inside", "x"));
+    SaveLoad::DeleteProgress();
+    EXPECT_EQ(newLog(), Lines{"[error] Could not delete progress " + savePath() +
+                              ": cannot remove '" + savePath() + "': Is a directory"});
+    EXPECT_TRUE(Storage::exists(savePath() + "/inside"));
 }
 
 TEST(SaveLoadFailedWrite, LogsPathAndReasonAndKeepsTheRecord) {

@@ -1,0 +1,64 @@
+#pragma once
+// A bare world for the rescue tests: one physics step per frame of 0.02 s, a fresh session,
+// objects built by hand and frames driven by the test.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/physics.h"
+#include "platform/scene.h"
+#include "runtime/world.h"
+#include "session/game_manager.h"
+
+namespace rescue::rescuetest {
+
+inline WorldSettings stepPerFrame() {
+    WorldSettings s;
+    s.frameTime = 0.02;
+    s.fixedStep = 0.02;
+    return s;
+}
+
+class RescueTest : public ::testing::Test {
+  protected:
+    explicit RescueTest(WorldSettings settings = stepPerFrame()) : world(settings) {
+        world.frame();  // the first frame has no time
+    }
+
+    GameObject& object(const std::string& name, vec3 position = vec3(0),
+                       Transform* parent = nullptr) {
+        GameObject& o = world.createObject(name, parent);
+        o.transform().setPosition(position);
+        return o;
+    }
+    template <class T>
+    T& add(GameObject& o) {
+        return o.addComponent<T>();
+    }
+    BoxCollider& box(GameObject& o, vec3 size, bool trigger) {
+        auto& c = o.addComponent<BoxCollider>();
+        c.size = size;
+        c.isTrigger = trigger;
+        return c;
+    }
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) world.frame();
+    }
+    GameManager& session() { return GameManager::Instance(); }
+
+    // Log lines as "[info] TEXT" since the last call.
+    std::vector<std::string> newLog() {
+        std::vector<std::string> out;
+        auto& lines = world.logLines();
+        for (; seen_ < lines.size(); ++seen_) out.push_back(formatLogLine(lines[seen_]));
+        return out;
+    }
+
+    World world;
+
+  private:
+    std::size_t seen_ = 0;
+};
+
+}  // namespace rescue::rescuetest
