@@ -1,31 +1,52 @@
-// Physics step costs.
+// Physics step, teardown and loading costs.
 //
-//   BM_TriggerStep/N   N colliders, a tenth of them triggers on kinematic bodies, all moving a
-//                      little every step: one physics step with its trigger callbacks.
-//   BM_AllPairs/N      the yardstick: every pair of the same N boxes tested for overlap.
-//   BM_SmallLevel      a level's worth: 200 colliders, 20 triggers, 10 falling bodies.
+//   BM_TriggerStep/N     N colliders, a tenth of them triggers on kinematic bodies, all moving a
+//                        little every step: one physics step with its trigger callbacks. Before
+//                        timing, the callbacks of a few steps are checked against all pairs.
+//   BM_AllPairs/N        the yardstick: every pair of the same N boxes tested for overlap.
+//   BM_StillStep/N       the same field with nothing moving: what scenery costs a step.
+//   BM_SmallLevel        a level's worth: 200 colliders, 20 triggers, 10 falling bodies.
+//   BM_DestroyWorld/N    the field's world destroyed at once (as a scene load or leaving a level
+//                        does), after a step.
+//   BM_DestroyOneByOne/N the field's objects destroyed one at a time, then a frame.
+//   BM_SceneLoadAfter/N  loading an empty scene over the field.
+//   BM_OneBodyColliders/N N box colliders added to one body (children of its object), then the
+//                        step that places them.
 //
-// Budgets: BM_TriggerStep/10000 under 2 ms, BM_SmallLevel under 100 us.
+// Budgets: BM_TriggerStep/10000 at most 1 ms, growing at most linearly per collider from 1,000
+// to 50,000; teardown of 50,000 colliders under 50 ms; BM_OneBodyColliders linear.
 #include "platform/physics.h"
 
 #include <benchmark/benchmark.h>
 
+#include <map>
 #include <random>
+#include <set>
 
 #include "platform/behaviour.h"
 #include "runtime/physics/physics_system.h"
+#include "runtime/physics/shapes.h"
 #include "runtime/world.h"
 
 namespace rescue {
 namespace {
 
-// Counts trigger callbacks, so that they cost what a game behaviour's would.
+// Counts trigger callbacks, so that they cost what a game behaviour's would; records them when
+// asked, for the check against all pairs.
 class CountingProbe : public Behaviour {
   public:
-    void onTriggerEnter(Collider&) override { ++count; }
-    void onTriggerStay(Collider&) override { ++count; }
-    void onTriggerExit(Collider&) override { ++count; }
+    void onTriggerEnter(Collider& other) override { note(0, other); }
+    void onTriggerStay(Collider& other) override { note(1, other); }
+    void onTriggerExit(Collider& other) override { note(2, other); }
     static inline long long count = 0;
+    static inline std::multiset<std::tuple<const GameObject*, int, const Collider*>>* record =
+        nullptr;
+
+  private:
+    void note(int kind, Collider& other) {
+        ++count;
+        if (record) record->insert({&gameObject(), kind, &other});
+    }
 };
 RESCUE_REGISTER(CountingProbe);
 
@@ -67,6 +88,55 @@ struct Field {
     }
     void step() { physics->fixedStep(0.02f); }
 
+    // Steps a few times, comparing the callbacks heard with those that testing every pair of
+    // colliders exactly calls for. Empty when they agree.
+    std::string checkAgainstAllPairs(int steps) {
+        using Pairs = std::set<std::pair<Collider*, Collider*>>;
+        auto allPairs = [&] {
+            std::vector<WorldShape> shapes;
+            for (Collider* c : colliders) shapes.push_back(worldShape(*c));
+            Pairs out;
+            for (std::size_t i = 0; i < colliders.size(); ++i)
+                for (std::size_t j = i + 1; j < colliders.size(); ++j) {
+                    if (!colliders[i]->isTrigger && !colliders[j]->isTrigger) continue;
+                    RigidBody* ra = colliders[i]->attachedRigidbody();
+                    RigidBody* rb = colliders[j]->attachedRigidbody();
+                    if ((!ra && !rb) || ra == rb) continue;
+                    if (shapesOverlap(shapes[i], shapes[j]))
+                        out.insert({colliders[i], colliders[j]});
+                }
+            return out;
+        };
+        Pairs before = allPairs();
+        std::multiset<std::tuple<const GameObject*, int, const Collider*>> heard, expected;
+        CountingProbe::record = &heard;
+        for (int s = 0; s < steps; ++s) {
+            jiggle();
+            heard.clear();
+            step();
+            const Pairs now = allPairs();
+            expected.clear();
+            // Probes sit on the triggers' objects only.
+            auto expect = [&](Collider* a, Collider* b, int kind) {
+                if (a->gameObject().getComponent<CountingProbe>())
+                    expected.insert({&a->gameObject(), kind, b});
+                if (b->gameObject().getComponent<CountingProbe>())
+                    expected.insert({&b->gameObject(), kind, a});
+            };
+            for (const auto& p : now) expect(p.first, p.second, before.count(p) ? 1 : 0);
+            for (const auto& p : before)
+                if (!now.count(p)) expect(p.first, p.second, 2);
+            if (heard != expected) {
+                CountingProbe::record = nullptr;
+                return "step " + std::to_string(s) + ": " + std::to_string(heard.size()) +
+                       " callbacks, all pairs call for " + std::to_string(expected.size());
+            }
+            before = now;
+        }
+        CountingProbe::record = nullptr;
+        return {};
+    }
+
     World world;
     std::mt19937 random;
     std::vector<GameObject*> objects;
@@ -76,6 +146,14 @@ struct Field {
 
 void BM_TriggerStep(benchmark::State& state) {
     Field field(static_cast<int>(state.range(0)));
+    // All pairs is quadratic: checked up to 10,000 colliders.
+    if (state.range(0) <= 10000) {
+        const std::string wrong = field.checkAgainstAllPairs(state.range(0) <= 1000 ? 20 : 3);
+        if (!wrong.empty()) {
+            state.SkipWithError(wrong.c_str());
+            return;
+        }
+    }
     CountingProbe::count = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -87,7 +165,17 @@ void BM_TriggerStep(benchmark::State& state) {
     state.counters["callbacks/step"] = benchmark::Counter(
         static_cast<double>(CountingProbe::count) / static_cast<double>(state.iterations()));
 }
-BENCHMARK(BM_TriggerStep)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TriggerStep)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMicrosecond);
+
+void BM_StillStep(benchmark::State& state) {
+    Field field(static_cast<int>(state.range(0)));
+    field.step();
+    for (auto _ : state) field.step();
+    state.counters["ns/collider"] = benchmark::Counter(
+        static_cast<double>(state.range(0)),
+        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_StillStep)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 void BM_AllPairs(benchmark::State& state) {
     Field field(static_cast<int>(state.range(0)));
@@ -155,6 +243,76 @@ void BM_SmallLevel(benchmark::State& state) {
     state.counters["colliders"] = 200;
 }
 BENCHMARK(BM_SmallLevel)->Unit(benchmark::kMicrosecond);
+
+void BM_DestroyWorld(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto field = std::make_unique<Field>(static_cast<int>(state.range(0)));
+        state.ResumeTiming();
+        field.reset();
+    }
+}
+BENCHMARK(BM_DestroyWorld)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
+
+void BM_DestroyOneByOne(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto field = std::make_unique<Field>(static_cast<int>(state.range(0)));
+        state.ResumeTiming();
+        for (GameObject* o : field->objects) field->world.destroy(*o);
+        field->world.frame();
+        state.PauseTiming();
+        field.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_DestroyOneByOne)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
+
+void BM_SceneLoadAfter(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto field = std::make_unique<Field>(static_cast<int>(state.range(0)));
+        field->world.sceneOverrides["Empty"] = Json::parse(R"({"objects": []})");
+        state.ResumeTiming();
+        if (!field->world.loadNow("Empty")) state.SkipWithError("the empty scene did not load");
+        state.PauseTiming();
+        field.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_SceneLoadAfter)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
+
+// Colliders on one body: as children of its object (range(1) = 0) or all on the object itself.
+void BM_OneBodyColliders(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    const bool children = state.range(1) == 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto world = std::make_unique<World>(benchSettings());
+        world->frame();
+        state.ResumeTiming();
+        GameObject& body = world->createObject("Body");
+        body.addComponent<RigidBody>().isKinematic = true;
+        for (int i = 0; i < n; ++i) {
+            const vec3 at{static_cast<float>(i % 100), 0, static_cast<float>(i / 100)};
+            if (children) {
+                GameObject& part = world->createObject("Part", &body.transform());
+                part.transform().setLocalPosition(at);
+                part.addComponent<BoxCollider>();
+            } else {
+                body.addComponent<BoxCollider>().center = at;
+            }
+        }
+        world->system<PhysicsSystem>()->fixedStep(0.02f);
+        state.PauseTiming();
+        world.reset();
+        state.ResumeTiming();
+    }
+    state.counters["colliders"] = n;
+}
+BENCHMARK(BM_OneBodyColliders)
+    ->ArgsProduct({{1000, 5000, 20000}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace rescue

@@ -76,9 +76,20 @@ class Transform {
     bool isChildOf(const Transform& ancestor) const;
     const std::vector<Transform*>& children() const { return children_; }
 
+    // Rises whenever this transform's local pose, scale or parent changes; the world pose is
+    // unchanged while neither this stamp nor an ancestor's has risen.
+    unsigned long long changeStamp() const { return changeStamp_; }
+    unsigned long long worldChangeStamp() const {
+        unsigned long long stamp = changeStamp_;
+        for (const Transform* p = parent_; p; p = p->parent_)
+            stamp = p->changeStamp_ > stamp ? p->changeStamp_ : stamp;
+        return stamp;
+    }
+
   private:
     friend class GameObject;
     friend class World;
+    void touch();
 
     GameObject* object_ = nullptr;
     Transform* parent_ = nullptr;
@@ -86,6 +97,7 @@ class Transform {
     vec3 localPosition_{0};
     quat localRotation_{1, 0, 0, 0};
     vec3 localScale_{1};
+    unsigned long long changeStamp_ = 0;
 };
 
 // A scene object: name, tag, layer, active flag, transform and an ordered list of components.

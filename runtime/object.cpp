@@ -11,6 +11,8 @@ namespace rescue {
 // --- Transform ----------------------------------------------------------------------------
 
 namespace {
+unsigned long long changeClock = 0;  // worlds run on one thread
+
 glm::mat4 localMatrix(vec3 position, quat rotation, vec3 scale) {
     return glm::translate(glm::mat4(1), position) * glm::mat4_cast(rotation) *
            glm::scale(glm::mat4(1), scale);
@@ -35,6 +37,8 @@ void fromRoot(const Transform* t, F&& f) {
 }
 }  // namespace
 
+void Transform::touch() { changeStamp_ = ++changeClock; }
+
 glm::mat4 Transform::localToWorld() const {
     if (!parent_) return localMatrix(localPosition_, localRotation_, localScale_);
     glm::mat4 m(1);
@@ -55,7 +59,10 @@ void Transform::setPosition(vec3 world) {
     setLocalPosition(parent_ ? parent_->inverseTransformPoint(world) : world);
 }
 
-void Transform::setLocalPosition(vec3 local) { localPosition_ = local; }
+void Transform::setLocalPosition(vec3 local) {
+    localPosition_ = local;
+    touch();
+}
 
 quat Transform::rotation() const {
     if (!parent_) return localRotation_;
@@ -72,9 +79,15 @@ void Transform::setRotation(quat world) {
     setLocalRotation(parent_ ? glm::inverse(parent_->rotation()) * world : world);
 }
 
-void Transform::setLocalRotation(quat local) { localRotation_ = glm::normalize(local); }
+void Transform::setLocalRotation(quat local) {
+    localRotation_ = glm::normalize(local);
+    touch();
+}
 
-void Transform::setLocalScale(vec3 scale) { localScale_ = scale; }
+void Transform::setLocalScale(vec3 scale) {
+    localScale_ = scale;
+    touch();
+}
 
 vec3 Transform::lossyScale() const {
     if (!parent_) return localScale_;
@@ -131,6 +144,7 @@ void Transform::setParent(Transform* parent, bool keepWorldPose) {
     auto& from = parent_ ? parent_->children_ : world.roots_;
     from.erase(std::remove(from.begin(), from.end(), this), from.end());
     parent_ = parent;
+    touch();
     (parent_ ? parent_->children_ : world.roots_).push_back(this);
     if (keepWorldPose) {
         setPosition(worldPosition);

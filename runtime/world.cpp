@@ -257,9 +257,21 @@ void World::destroyTrees(const std::vector<GameObject*>& tops, bool detachTops) 
 
 void World::detach(GameObject& o) {
     Transform& t = o.transform_;
-    auto& list = t.parent_ ? t.parent_->children_ : roots_;
-    list.erase(std::remove(list.begin(), list.end(), &t), list.end());
+    if (t.parent_) {
+        auto& list = t.parent_->children_;
+        list.erase(std::remove(list.begin(), list.end(), &t), list.end());
+    } else {
+        rootsStale_ = true;
+    }
     t.parent_ = nullptr;
+}
+
+const std::vector<Transform*>& World::roots() const {
+    if (rootsStale_) {
+        rootsStale_ = false;
+        std::erase_if(roots_, [](Transform* t) { return t->gameObject().destroyed(); });
+    }
+    return roots_;
 }
 
 void World::destroy(GameObject& object) {
@@ -276,6 +288,7 @@ void World::destroyRoots(bool keptToo) {
     }
     destroyTrees(tops, false);
     std::erase_if(roots_, [](Transform* t) { return t->gameObject().destroyed(); });
+    rootsStale_ = false;
 }
 
 void World::destroyLater(GameObject& object, float delay) {
@@ -483,6 +496,7 @@ void World::endOfFrame() {
         orderDirty_ = true;
     }
     if (!graveyard_.empty()) {
+        roots();  // drops the destroyed roots before their memory goes
         std::erase_if(startQueue_, [](Component* c) { return !c->life()->alive; });
         graveyard_.clear();
         orderDirty_ = true;

@@ -89,7 +89,7 @@ class World {
     void destroyLater(GameObject& object, float delay);
     void destroy(Component& component);
     void keep(GameObject& object);
-    const std::vector<Transform*>& roots() const { return roots_; }
+    const std::vector<Transform*>& roots() const;
     GameObject* findBySerial(unsigned long long serial) const;
     // Every live object in object order (scene order, depth first).
     void visitObjects(bool includeInactive, const std::function<bool(GameObject&)>& visit) const;
@@ -204,7 +204,10 @@ class World {
     std::vector<std::unique_ptr<GameObject>> objects_;  // storage, unordered
     std::vector<std::unique_ptr<GameObject>> graveyard_;
     std::unordered_map<unsigned long long, GameObject*> bySerial_;
-    std::vector<Transform*> roots_;
+    // Destroyed roots leave the list at its next read or at the end of the frame, so that
+    // destroying many roots one by one stays linear.
+    mutable std::vector<Transform*> roots_;
+    mutable bool rootsStale_ = false;
     unsigned long long nextSerial_ = 1;
 
     bool orderDirty_ = true;

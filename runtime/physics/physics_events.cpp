@@ -25,6 +25,7 @@ bool lessBySeq(const PhysicsSystem::Pair& x, const PhysicsSystem::Pair& y) {
 void PhysicsSystem::fixedStep(float dt) {
     unloading_ = false;
     ++stepCount_;
+    purgeRemoved();
     syncBefore();
     for (auto& b : bodies_) {
         const Transform& t = b->rigidBody->transform();
@@ -41,18 +42,27 @@ void PhysicsSystem::fixedStep(float dt) {
     std::vector<std::vector<ContactPoint>> points;
     detectContacts(contacts, points);
 
-    dispatching_ = true;
     sendTriggerEvents(triggers);
     sendContactEvents(contacts, points);
-    dispatching_ = false;
+    purgeRemoved();
+}
+
+void PhysicsSystem::purgeRemoved() {
+    if (retired_.empty()) return;
+    auto gone = [](const Pair& p) { return p.a->dropped || p.b->dropped; };
+    std::erase_if(triggerPairs_, gone);
+    std::erase_if(contactPairs_, gone);
     retired_.clear();
 }
 
+std::size_t PhysicsSystem::triggerPairCount() const {
+    return static_cast<std::size_t>(
+        std::count_if(triggerPairs_.begin(), triggerPairs_.end(),
+                      [](const Pair& p) { return !p.a->dropped && !p.b->dropped; }));
+}
+
 const WorldShape& PhysicsSystem::currentShape(ColliderEntry& e) {
-    if (e.shapeStamp != stepCount_) {
-        e.shape = worldShape(*e.collider);
-        e.shapeStamp = stepCount_;
-    }
+    if (e.shapeStamp != stepCount_) retakeShape(e);
     return e.shape;
 }
 
@@ -88,7 +98,11 @@ void PhysicsSystem::detectTriggers(std::vector<Pair>& out) {
                 if (!a->trigger && !b->trigger) continue;
                 if (!a->body && !b->body) continue;
                 if (a->body && a->body == b->body) continue;
-                if (shapesOverlap(currentShape(*a), currentShape(*b))) out.push_back(ordered(a, b));
+                currentShape(*a);
+                currentShape(*b);
+                if (a->bounds.intersects(b->bounds) &&
+                    shapesOverlapWithinBounds(a->shape, b->shape))
+                    out.push_back(ordered(a, b));
             }
         }
     }
@@ -198,17 +212,28 @@ void PhysicsSystem::sendTriggerEvents(std::vector<Pair>& current) {
     std::set_difference(triggerPairs_.begin(), triggerPairs_.end(), current.begin(), current.end(),
                         std::back_inserter(exits), lessBySeq);
     triggerPairs_ = std::move(current);
+    for (const Pair& p : enters) {
+        p.a->triggerPartners.push_back(p.b);
+        p.b->triggerPartners.push_back(p.a);
+    }
+    for (const Pair& p : exits) {
+        std::erase(p.a->triggerPartners, p.b);
+        std::erase(p.b->triggerPartners, p.a);
+    }
     if (enters.empty() && stays.empty() && exits.empty() && pendingExits_.empty()) return;
     sortPairs(enters);
     sortPairs(stays);
     sortPairs(exits);
 
-    // Callbacks may disable or destroy any of these colliders: hold references, not entries.
+    // Callbacks may disable or destroy any of these colliders: their memory lasts until the end
+    // of the frame and their entries until the sending ends, so each is checked when its turn
+    // comes.
     struct Ev {
         Event kind;
-        Ref<Collider> a, b;
-        ColliderEntry* ea = nullptr;  // entries when known; retired ones outlive the sending
-        ColliderEntry* eb = nullptr;
+        Collider* a;
+        Collider* b;
+        const ColliderEntry* ea = nullptr;  // entries when known; retired ones outlive the sending
+        const ColliderEntry* eb = nullptr;
     };
     std::vector<Ev> events;
     events.reserve(enters.size() + stays.size() + exits.size() + pendingExits_.size());
@@ -220,67 +245,63 @@ void PhysicsSystem::sendTriggerEvents(std::vector<Pair>& current) {
     std::vector<Ev> exitEvents;
     for (const Pair& p : exits)
         exitEvents.push_back({Event::Exit, p.a->collider, p.b->collider, p.a, p.b});
-    for (PendingExit& p : pendingExits_) exitEvents.push_back({Event::Exit, p.a, p.b});
+    for (PendingExit& p : pendingExits_)
+        exitEvents.push_back({Event::Exit, p.a.tryGet(), p.b.tryGet()});
     pendingExits_.clear();
     std::vector<std::pair<std::pair<unsigned long long, unsigned long long>, std::size_t>>
         exitOrder;
     for (std::size_t i = 0; i < exitEvents.size(); ++i) {
-        Collider* a = exitEvents[i].a.tryGet();
-        Collider* b = exitEvents[i].b.tryGet();
-        if (!a || !b) continue;
-        unsigned long long ka = objectOrder(a->gameObject()), kb = objectOrder(b->gameObject());
+        Ev& e = exitEvents[i];
+        if (!e.a || !e.b || !e.a->life()->alive || !e.b->life()->alive) continue;
+        unsigned long long ka = objectOrder(e.a->gameObject()), kb = objectOrder(e.b->gameObject());
         if (kb < ka) {
             std::swap(ka, kb);
-            std::swap(exitEvents[i].a, exitEvents[i].b);
-            std::swap(exitEvents[i].ea, exitEvents[i].eb);
+            std::swap(e.a, e.b);
+            std::swap(e.ea, e.eb);
         }
         exitOrder.push_back({{ka, kb}, i});
     }
     std::stable_sort(exitOrder.begin(), exitOrder.end(),
                      [](const auto& x, const auto& y) { return x.first < y.first; });
-    for (auto& [key, i] : exitOrder) events.push_back(std::move(exitEvents[i]));
+    for (auto& [key, i] : exitOrder) events.push_back(exitEvents[i]);
 
     for (const Ev& e : events) deliverTrigger(e.kind, e.a, e.b, nullptr, e.ea, e.eb);
 }
 
-void PhysicsSystem::deliverTrigger(Event kind, const Ref<Collider>& a, const Ref<Collider>& b,
-                                   const Collider* skip, const ColliderEntry* ea,
-                                   const ColliderEntry* eb) {
-    auto live = [&](const Ref<Collider>& c) {
+void PhysicsSystem::deliverTrigger(Event kind, Collider* a, Collider* b, const Collider* skip,
+                                   const ColliderEntry* ea, const ColliderEntry* eb) {
+    auto live = [&](const Collider* c) {
         // Enter and stay need both colliders still on; an exit goes out either way.
-        return c && (kind == Event::Exit || c->isActiveAndEnabled());
+        return c->life()->alive && (kind == Event::Exit || c->isActiveAndEnabled());
     };
-    auto send = [&](const Ref<Collider>& self, const Ref<Collider>& other,
-                    const ColliderEntry* hint) {
-        if (!live(self) || !live(other) || self.tryGet() == skip) return;
-        Collider& s = *self;
-        GameObject* objects[2] = {&s.gameObject(), bodyObjectOf(s, hint)};
+    auto send = [&](Collider& self, Collider& other, const ColliderEntry* hint) {
+        if (!live(&self) || !live(&other) || &self == skip) return;
+        GameObject* objects[2] = {&self.gameObject(), bodyObjectOf(self, hint)};
         if (objects[1] == objects[0]) objects[1] = nullptr;
         for (GameObject* o : objects) {
             if (!o || !o->activeInHierarchy()) continue;
             // Components are only appended during a frame and removed at its end, so indices hold.
             const std::size_t n = o->components().size();
             for (std::size_t i = 0; i < n; ++i) {
-                if (!live(other)) return;
+                if (!live(&other)) return;
                 Component* c = o->components()[i].get();
                 if (!c->life()->alive || !c->isActiveAndEnabled()) continue;
-                Collider& with = *other;
                 switch (kind) {
                     case Event::Enter:
-                        world_.guard(c, "onTriggerEnter", [&] { c->onTriggerEnter(with); });
+                        world_.guard(c, "onTriggerEnter", [&] { c->onTriggerEnter(other); });
                         break;
                     case Event::Stay:
-                        world_.guard(c, "onTriggerStay", [&] { c->onTriggerStay(with); });
+                        world_.guard(c, "onTriggerStay", [&] { c->onTriggerStay(other); });
                         break;
                     case Event::Exit:
-                        world_.guard(c, "onTriggerExit", [&] { c->onTriggerExit(with); });
+                        world_.guard(c, "onTriggerExit", [&] { c->onTriggerExit(other); });
                         break;
                 }
             }
         }
     };
-    send(a, b, ea);
-    send(b, a, eb);
+    send(*a, *b, ea);
+    send(*b, *a, eb);
 }
 
 void PhysicsSystem::sendContactEvents(std::vector<Pair>& current,
@@ -355,12 +376,18 @@ GameObject* PhysicsSystem::bodyObjectOf(const Collider& c, const ColliderEntry* 
 }
 
 void PhysicsSystem::dropPairsOf(ColliderEntry& e) {
-    std::erase_if(triggerPairs_, [&](const Pair& p) {
-        if (p.a != &e && p.b != &e) return false;
-        if (!unloading_) pendingExits_.push_back({p.a->collider, p.b->collider});
-        return true;
-    });
-    std::erase_if(contactPairs_, [&](const Pair& p) { return p.a == &e || p.b == &e; });
+    // The pairs themselves leave the lists at the next purge; the entry lasts until then.
+    e.dropped = true;
+    std::vector<ColliderEntry*> partners = std::move(e.triggerPartners);
+    e.triggerPartners.clear();
+    std::sort(partners.begin(), partners.end(),
+              [](const ColliderEntry* x, const ColliderEntry* y) { return x->seq < y->seq; });
+    for (ColliderEntry* p : partners) {
+        std::erase(p->triggerPartners, &e);
+        if (unloading_) continue;
+        const Pair q = ordered(&e, p);
+        pendingExits_.push_back({q.a->collider, q.b->collider});
+    }
 }
 
 void PhysicsSystem::flushDestroyExits(Collider* destroyed) {
@@ -372,7 +399,11 @@ void PhysicsSystem::flushDestroyExits(Collider* destroyed) {
     });
     if (unloading_) return;
     // The destroyed collider goes at the end of this frame: its partners hear of it now.
-    for (const PendingExit& p : now) deliverTrigger(Event::Exit, p.a, p.b, destroyed);
+    for (const PendingExit& p : now) {
+        Collider* a = p.a.tryGet();
+        Collider* b = p.b.tryGet();
+        if (a && b) deliverTrigger(Event::Exit, a, b, destroyed);
+    }
 }
 
 }  // namespace rescue

@@ -31,18 +31,23 @@ float bulletDamping(float drag, float dt) {
 
 void PhysicsSystem::place(ColliderEntry& e, BodyEntry* owner) {
     Collider& c = *e.collider;
-    e.shape = worldShape(c);
+    takeShape(e, worldShape(c), c.transform().worldChangeStamp(), shapeParams(c));
+    e.resized = false;
     e.trigger = c.isTrigger;
     e.body = owner;
     e.lastParent = c.transform().parent();
     e.btShape = makeBulletShape(e.shape);
     e.placed = true;
     if (owner && !e.trigger) {
+        e.bodySlot = owner->solids.size();
         owner->solids.push_back(&e);
         owner->compoundDirty = true;
         return;
     }
-    if (owner) owner->triggers.push_back(&e);
+    if (owner) {
+        e.bodySlot = owner->triggers.size();
+        owner->triggers.push_back(&e);
+    }
     e.object.emplace();
     e.standalone = true;
     e.object->setCollisionShape(e.btShape.get());
@@ -62,7 +67,7 @@ void PhysicsSystem::place(ColliderEntry& e, BodyEntry* owner) {
 // passes over every object then see just the bodies. Contacts and ray casts reach them through
 // their broadphase proxies all the same.
 void PhysicsSystem::addStandalone(ColliderEntry& e, int group, int mask) {
-    e.fatBounds = expanded(shapeBounds(e.shape), kFatMargin);
+    e.fatBounds = expanded(e.bounds, kFatMargin);
     e.object->setBroadphaseHandle(broadphase_->createProxy(
         toBt(e.fatBounds.min), toBt(e.fatBounds.max), e.btShape->getShapeType(), &*e.object, group,
         mask, dispatcher_.get()));
@@ -83,11 +88,18 @@ void PhysicsSystem::unplace(ColliderEntry& e) {
         e.standalone = false;
     }
     if (BodyEntry* b = e.body) {
-        if (std::erase(b->solids, &e)) {
-            if (b->compound) b->compound->removeChildShape(e.btShape.get());
-            b->compoundDirty = true;
+        // Out of the body's list by swapping with the last: a body of thousands of colliders
+        // then tears down in linear time. The compound keeps the shape until it is rebuilt.
+        std::vector<ColliderEntry*>& list = e.trigger ? b->triggers : b->solids;
+        if (e.bodySlot < list.size() && list[e.bodySlot] == &e) {
+            list[e.bodySlot] = list.back();
+            list[e.bodySlot]->bodySlot = e.bodySlot;
+            list.pop_back();
         }
-        std::erase(b->triggers, &e);
+        if (!e.trigger) {
+            b->compoundDirty = true;
+            b->oldShapes.push_back(std::move(e.btShape));
+        }
     }
     e.body = nullptr;
     e.btShape.reset();
@@ -118,9 +130,20 @@ void PhysicsSystem::rebuildCompound(BodyEntry& b) {
     const vec3 bodyPosition = t.position();
     const quat bodyRotation = t.rotation();
     const quat inverse = glm::inverse(bodyRotation);
-    auto compound = std::make_unique<btCompoundShape>(true, static_cast<int>(b.solids.size()));
-    for (ColliderEntry* c : b.solids) {
-        c->shape = worldShape(*c->collider);
+    // No box tree of children: Bullet grows it one child at a time without rebalancing, and
+    // children added in the order they were made (along a row, a grid) make each insertion linear
+    // and a body of thousands of colliders quadratic to build.
+    auto compound = std::make_unique<btCompoundShape>(false, static_cast<int>(b.solids.size()));
+    for (std::size_t i = 0; i < b.solids.size(); ++i) {
+        ColliderEntry* c = b.solids[i];
+        c->bodySlot = i;
+        const Collider& collider = *c->collider;
+        takeShape(*c, worldShape(collider), collider.transform().worldChangeStamp(),
+                  shapeParams(collider));
+        if (c->resized) {
+            c->btShape = makeBulletShape(c->shape);
+            c->resized = false;
+        }
         c->relPosition = inverse * (c->shape.center - bodyPosition);
         c->relRotation = inverse * c->shape.rotation;
         compound->addChildShape(pose(c->relPosition, c->relRotation), c->btShape.get());
@@ -143,6 +166,7 @@ void PhysicsSystem::rebuildCompound(BodyEntry& b) {
         b.body->setCollisionShape(compound.get());
     }
     b.compound = std::move(compound);
+    b.oldShapes.clear();
     b.mass = -1;  // the inertia depends on the shape
     applySettings(b);
     addToWorld(b);
@@ -227,14 +251,15 @@ void PhysicsSystem::syncBodyPose(BodyEntry& b) {
     bool childMoved = false;
     for (std::size_t i = 0; i < b.solids.size(); ++i) {
         ColliderEntry& c = *b.solids[i];
-        const WorldShape s = worldShape(*c.collider);
-        if (!s.sameSize(c.shape)) {
-            c.shape = s;
-            c.btShape = makeBulletShape(s);
+        // Solids whose transforms and fields did not change since they were taken stay put.
+        if (!retakeShape(c) && !c.resized) continue;
+        if (c.resized) {
+            c.btShape = makeBulletShape(c.shape);
+            c.resized = false;
             b.compoundDirty = true;
             continue;
         }
-        c.shape = s;
+        const WorldShape& s = c.shape;
         const vec3 relPosition = inverse * (s.center - position);
         const quat relRotation = inverse * s.rotation;
         if (glm::any(glm::greaterThan(glm::abs(relPosition - c.relPosition), vec3(1e-5f))) ||
@@ -263,36 +288,58 @@ void PhysicsSystem::refresh(const btCollisionObject* o) {
     e->object->setWorldTransform(pose(e->shape.center, e->shape.rotation));
 }
 
-void PhysicsSystem::moveObject(ColliderEntry& e, const WorldShape& s) {
+void PhysicsSystem::takeShape(ColliderEntry& e, const WorldShape& s, unsigned long long poseStamp,
+                              const ShapeParams& params) {
+    // The extent stays while only the centre moves.
+    if (!s.sameSize(e.shape)) {
+        e.resized = true;
+        e.extent = shapeExtent(s);
+    } else if (s.rotation != e.shape.rotation) {
+        e.extent = shapeExtent(s);
+    }
+    e.shape = s;
+    e.bounds = {s.center - e.extent, s.center + e.extent};
+    e.poseStamp = poseStamp;
+    e.params = params;
+    e.shapeStamp = stepCount_;
+}
+
+bool PhysicsSystem::retakeShape(ColliderEntry& e) {
+    const Collider& c = *e.collider;
+    const unsigned long long stamp = c.transform().worldChangeStamp();
+    const ShapeParams params = shapeParams(c);
+    e.shapeStamp = stepCount_;
+    if (stamp == e.poseStamp && params == e.params) return false;
+    takeShape(e, worldShape(c), stamp, params);
+    return true;
+}
+
+void PhysicsSystem::moveObject(ColliderEntry& e) {
     // Only contacts with bodies and ray casts read the pose, so it is written when they do.
     e.transformStale = true;
-    const Bounds b = shapeBounds(s);
-    if (!encloses(e.fatBounds, b)) {
-        e.fatBounds = expanded(b, kFatMargin);
+    if (!encloses(e.fatBounds, e.bounds)) {
+        e.fatBounds = expanded(e.bounds, kFatMargin);
         broadphase_->setAabb(e.object->getBroadphaseHandle(), toBt(e.fatBounds.min),
                              toBt(e.fatBounds.max), dispatcher_.get());
     }
 }
 
 void PhysicsSystem::syncStandalone(ColliderEntry& e) {
-    const WorldShape s = worldShape(*e.collider);
-    e.shapeStamp = stepCount_;
     // Nothing moved and nothing resized: the usual case for scenery.
-    if (s.sameSize(e.shape) && s.center == e.shape.center && s.rotation == e.shape.rotation) return;
-    if (!s.sameSize(e.shape)) {
+    if (!retakeShape(e) && !e.resized) return;
+    if (e.resized) {
         // A new size needs a new shape, and Bullet wants the object out while it changes.
+        e.resized = false;
         const int group = e.object->getBroadphaseHandle()->m_collisionFilterGroup;
         const int mask = e.object->getBroadphaseHandle()->m_collisionFilterMask;
         removeStandalone(e);
-        e.btShape = makeBulletShape(s);
+        e.btShape = makeBulletShape(e.shape);
         e.object->setCollisionShape(e.btShape.get());
-        e.shape = s;
         e.transformStale = true;
         addStandalone(e, group, mask);
         return;
     }
-    e.shape = s;
-    moveObject(e, s);
+    moveObject(e);
 }
 
 void PhysicsSystem::syncJoints() {
@@ -388,11 +435,8 @@ void PhysicsSystem::syncAfter() {
     // Triggers of moving bodies follow them; kinematic ones were placed before the step.
     for (auto& b : bodies_) {
         if (b->kinematic) continue;
-        for (ColliderEntry* e : b->triggers) {
-            e->shape = worldShape(*e->collider);
-            e->shapeStamp = stepCount_;
-            moveObject(*e, e->shape);
-        }
+        for (ColliderEntry* e : b->triggers)
+            if (retakeShape(*e) && !e->resized) moveObject(*e);
     }
 }
 

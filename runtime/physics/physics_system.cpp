@@ -7,6 +7,7 @@
 
 #include "platform/log.h"
 #include "runtime/physics/bullet_glue.h"
+#include "runtime/physics/pair_cache.h"
 
 namespace rescue {
 
@@ -40,7 +41,8 @@ PhysicsSystem::PhysicsSystem(World& world) : world_(world) {
     configuration_ = std::make_unique<btDefaultCollisionConfiguration>(pools);
     dispatcher_ = std::make_unique<btCollisionDispatcher>(configuration_.get());
     dispatcher_->setNearCallback(nearCallback);
-    broadphase_ = std::make_unique<btDbvtBroadphase>();
+    pairCache_ = std::make_unique<PairCache>();
+    broadphase_ = std::make_unique<btDbvtBroadphase>(pairCache_.get());
     solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
     dynamics_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(),
                                                           solver_.get(), configuration_.get());
@@ -83,10 +85,17 @@ BodyEntry* PhysicsSystem::entryOf(const RigidBody& rb) const {
 }
 
 BodyEntry* PhysicsSystem::ownerOf(const Collider& c) const {
-    for (const Transform* t = &c.transform(); t; t = t->parent())
+    // Objects without a body are passed by one look-up, not a scan of their components: an object
+    // with thousands of colliders stays linear to place.
+    for (const Transform* t = &c.transform(); t; t = t->parent()) {
+        const auto it = bodiesOnObject_.find(&t->gameObject());
+        if (it == bodiesOnObject_.end()) continue;
+        if (it->second.size() == 1) return it->second.front();
+        // Several bodies on one object: the first in component order that is registered.
         for (auto& component : t->gameObject().components())
             if (auto* rb = dynamic_cast<RigidBody*>(component.get()))
                 if (BodyEntry* b = entryOf(*rb)) return b;
+    }
     return nullptr;
 }
 
@@ -95,8 +104,10 @@ void PhysicsSystem::addBody(RigidBody& rb) {
     auto e = std::make_unique<BodyEntry>();
     e->rigidBody = &rb;
     e->seq = nextSeq_++;
+    e->slot = bodies_.size();
     rb.entry_ = e.get();
     bodyIndex_[&rb] = e.get();
+    bodiesOnObject_[&rb.gameObject()].push_back(e.get());
     bodies_.push_back(std::move(e));
     structureDirty_ = true;
 }
@@ -125,7 +136,14 @@ void PhysicsSystem::removeBody(RigidBody& rb) {
     if (b->inWorld) removeFromWorld(*b);
     rb.entry_ = nullptr;
     bodyIndex_.erase(&rb);
-    std::erase_if(bodies_, [b](const std::unique_ptr<BodyEntry>& p) { return p.get() == b; });
+    if (auto it = bodiesOnObject_.find(&rb.gameObject()); it != bodiesOnObject_.end()) {
+        std::erase(it->second, b);
+        if (it->second.empty()) bodiesOnObject_.erase(it);
+    }
+    const std::size_t slot = b->slot;
+    std::swap(bodies_[slot], bodies_.back());
+    bodies_[slot]->slot = slot;
+    bodies_.pop_back();
     structureDirty_ = true;
 }
 
@@ -148,8 +166,8 @@ void PhysicsSystem::removeCollider(Collider& c, bool destroyed) {
         const std::size_t slot = e->slot;
         std::swap(colliders_[slot], colliders_.back());
         colliders_[slot]->slot = slot;
-        // Events being sent may still point at the entry: it goes after them.
-        if (dispatching_) retired_.push_back(std::move(colliders_.back()));
+        // Pairs and events being sent may still point at the entry: it goes at the next purge.
+        retired_.push_back(std::move(colliders_.back()));
         colliders_.pop_back();
     }
     if (destroyed) flushDestroyExits(&c);

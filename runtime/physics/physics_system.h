@@ -46,13 +46,21 @@ struct ColliderEntry {
     bool trigger = false;         // as placed
     bool standalone = false;      // has its own collision object
     bool transformStale = false;  // `object` lags `shape`: written when Bullet needs it
+    bool resized = false;         // `shape` has a new size that `btShape` lacks
     Transform* lastParent = nullptr;
     unsigned long long shapeStamp = 0;  // step for which `shape` is current
+    unsigned long long poseStamp = 0;   // the transform's change stamp `shape` was taken at
+    ShapeParams params;                 // the collider's fields `shape` was taken from
     WorldShape shape;                   // as placed (world pose at the last sync)
+    Bounds bounds;                      // exact bounds of `shape`
+    vec3 extent{0};                     // half the size of `bounds`
     Bounds fatBounds;                   // what the broadphase holds for `object`
     unsigned long long seq = 0;         // registration order, the tie-break of object order
     unsigned long long order = 0, orderVersion = ~0ull;  // object order, as of that version
     std::size_t slot = 0;                                // index in the system's list
+    std::size_t bodySlot = 0;                            // index in its body's solids or triggers
+    bool dropped = false;  // removed: its pairs leave the lists at the next purge
+    std::vector<ColliderEntry*> triggerPartners;  // the other side of each trigger pair
     // A solid of a body: its pose in the body's frame, as given to the compound.
     vec3 relPosition{0};
     quat relRotation{1, 0, 0, 0};
@@ -64,10 +72,13 @@ struct ColliderEntry {
 struct BodyEntry {
     RigidBody* rigidBody = nullptr;
     unsigned long long seq = 0;
+    std::size_t slot = 0;  // index in the system's list
     std::unique_ptr<btCompoundShape> compound;
     std::unique_ptr<btRigidBody> body;
     std::vector<ColliderEntry*> solids;    // compound children, in this order
     std::vector<ColliderEntry*> triggers;  // own objects that follow the body
+    // Shapes of solids taken out since the compound was built: it holds them until rebuilt.
+    std::vector<std::unique_ptr<btCollisionShape>> oldShapes;
     bool compoundDirty = true;
     bool inWorld = false;
     // Settings as applied to Bullet.
@@ -127,7 +138,7 @@ class PhysicsSystem : public WorldSystem {
                                    QueryTriggers triggers);
 
     // Trigger pairs overlapping after the last step (for tests and tools).
-    std::size_t triggerPairCount() const { return triggerPairs_.size(); }
+    std::size_t triggerPairCount() const;
 
     // Brings a lagging collision object to its collider's pose (Bullet callbacks call this).
     static void refresh(const btCollisionObject* o);
@@ -157,7 +168,11 @@ class PhysicsSystem : public WorldSystem {
     void applyPending(BodyEntry& b);
     void addToWorld(BodyEntry& b);
     void removeFromWorld(BodyEntry& b);
-    void moveObject(ColliderEntry& e, const WorldShape& s);
+    void moveObject(ColliderEntry& e);
+    // The collider's shape taken again when its transform or fields changed; true when taken.
+    bool retakeShape(ColliderEntry& e);
+    void takeShape(ColliderEntry& e, const WorldShape& s, unsigned long long poseStamp,
+                   const ShapeParams& params);
     void addStandalone(ColliderEntry& e, int group, int mask);
     void removeStandalone(ColliderEntry& e);
     // After the step: bodies back to their transforms, triggers follow.
@@ -168,12 +183,13 @@ class PhysicsSystem : public WorldSystem {
     void sendTriggerEvents(std::vector<Pair>& current);
     void sendContactEvents(std::vector<Pair>& current,
                            std::vector<std::vector<ContactPoint>>& points);
-    void deliverTrigger(Event kind, const Ref<Collider>& a, const Ref<Collider>& b,
-                        const Collider* skip, const ColliderEntry* ea = nullptr,
-                        const ColliderEntry* eb = nullptr);
+    void deliverTrigger(Event kind, Collider* a, Collider* b, const Collider* skip,
+                        const ColliderEntry* ea = nullptr, const ColliderEntry* eb = nullptr);
     void deliverCollision(const Ref<Collider>& self, const Ref<Collider>& other,
                           const std::vector<ContactPoint>& pts, bool flip);
     void dropPairsOf(ColliderEntry& e);
+    // Pairs of removed colliders leave the lists, and the removed entries go.
+    void purgeRemoved();
     const WorldShape& currentShape(ColliderEntry& e);
     // Object order of an entry's object, rebuilt when the world's order changes.
     unsigned long long objectOrder(const GameObject& o);
@@ -190,20 +206,22 @@ class PhysicsSystem : public WorldSystem {
     World& world_;
     std::unique_ptr<btCollisionConfiguration> configuration_;
     std::unique_ptr<btCollisionDispatcher> dispatcher_;
+    std::unique_ptr<btOverlappingPairCache> pairCache_;
     std::unique_ptr<btBroadphaseInterface> broadphase_;
     std::unique_ptr<btConstraintSolver> solver_;
     std::unique_ptr<btDiscreteDynamicsWorld> dynamics_;
 
     std::vector<std::unique_ptr<ColliderEntry>> colliders_;
-    std::vector<std::unique_ptr<ColliderEntry>> retired_;  // removed while callbacks were sent
+    std::vector<std::unique_ptr<ColliderEntry>> retired_;  // removed, until the next purge
     std::vector<std::unique_ptr<BodyEntry>> bodies_;
     std::vector<std::unique_ptr<JointEntry>> joints_;
     std::unordered_map<const Collider*, ColliderEntry*> colliderIndex_;
     std::unordered_map<const RigidBody*, BodyEntry*> bodyIndex_;
+    // Registered bodies by their object, usually one.
+    std::unordered_map<const GameObject*, std::vector<BodyEntry*>> bodiesOnObject_;
     unsigned long long nextSeq_ = 1;
     bool structureDirty_ = true;
     bool unloading_ = false;
-    bool dispatching_ = false;
     unsigned long long stepCount_ = 0;
     vec3 gravity_{0, -9.81f, 0};
 

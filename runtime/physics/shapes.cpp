@@ -170,6 +170,32 @@ bool overlapOrdered(const WorldShape& a, const WorldShape& b) {
 
 vec3 WorldShape::axisDirection() const { return rotation * unitAxis(axis); }
 
+ShapeParams shapeParams(const Collider& collider) {
+    ShapeParams p;
+    p.kind = collider.kind();
+    switch (p.kind) {
+        case Collider::Kind::Box: {
+            const auto& box = static_cast<const BoxCollider&>(collider);
+            p.center = box.center;
+            p.size = box.size;
+            break;
+        }
+        case Collider::Kind::Sphere: {
+            const auto& sphere = static_cast<const SphereCollider&>(collider);
+            p.center = sphere.center;
+            p.size = {sphere.radius, 0, 0};
+            break;
+        }
+        case Collider::Kind::Capsule: {
+            const auto& capsule = static_cast<const CapsuleCollider&>(collider);
+            p.center = capsule.center;
+            p.size = {capsule.radius, capsule.height, static_cast<float>(capsule.direction)};
+            break;
+        }
+    }
+    return p;
+}
+
 WorldShape worldShape(const Collider& collider) {
     const Transform& t = collider.transform();
     return worldShape(collider, t.position(), t.rotation(), t.lossyScale());
@@ -206,6 +232,11 @@ WorldShape worldShape(const Collider& collider, vec3 position, quat rotation, ve
 }
 
 Bounds shapeBounds(const WorldShape& s) {
+    const vec3 extent = shapeExtent(s);
+    return {s.center - extent, s.center + extent};
+}
+
+vec3 shapeExtent(const WorldShape& s) {
     vec3 extent{0};
     switch (s.kind) {
         case Collider::Kind::Box: {
@@ -221,11 +252,15 @@ Bounds shapeBounds(const WorldShape& s) {
             extent = glm::abs(s.axisDirection()) * s.halfLength + vec3(s.radius);
             break;
     }
-    return {s.center - extent, s.center + extent};
+    return extent;
 }
 
 bool shapesOverlap(const WorldShape& a, const WorldShape& b) {
     if (!shapeBounds(a).intersects(shapeBounds(b))) return false;
+    return overlapOrdered(a, b);
+}
+
+bool shapesOverlapWithinBounds(const WorldShape& a, const WorldShape& b) {
     return overlapOrdered(a, b);
 }
 

@@ -27,14 +27,27 @@ struct WorldShape {
     }
 };
 
+// What a collider's own fields give its shape, before its object's pose: equal parameters and an
+// unchanged transform give the same world shape.
+struct ShapeParams {
+    Collider::Kind kind = Collider::Kind::Box;
+    vec3 center{0};
+    vec3 size{0};  // box: size; sphere: radius, 0, 0; capsule: radius, height, direction
+    friend bool operator==(const ShapeParams&, const ShapeParams&) = default;
+};
+ShapeParams shapeParams(const Collider& collider);
+
 // The shape of `collider` from its object's current world pose and scale.
 WorldShape worldShape(const Collider& collider);
 // The same from a pose and scale already read from the transform.
 WorldShape worldShape(const Collider& collider, vec3 position, quat rotation, vec3 scale);
-// Axis-aligned box around the oriented shape, no margin.
+// Axis-aligned box around the oriented shape, no margin: its centre plus and minus the extent.
 Bounds shapeBounds(const WorldShape& s);
+vec3 shapeExtent(const WorldShape& s);
 // Exact test; touching counts as overlapping.
 bool shapesOverlap(const WorldShape& a, const WorldShape& b);
+// The same for shapes whose bounds are already known to overlap.
+bool shapesOverlapWithinBounds(const WorldShape& a, const WorldShape& b);
 // A Bullet shape of the same size, centred on its own origin.
 std::unique_ptr<btCollisionShape> makeBulletShape(const WorldShape& s);
 

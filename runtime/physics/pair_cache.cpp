@@ -1,0 +1,60 @@
+#include "runtime/physics/pair_cache.h"
+
+#include <algorithm>
+
+namespace rescue::physics {
+
+btBroadphasePair* PairCache::addOverlappingPair(btBroadphaseProxy* a, btBroadphaseProxy* b) {
+    const int before = getNumOverlappingPairs();
+    btBroadphasePair* pair = btHashedOverlappingPairCache::addOverlappingPair(a, b);
+    if (pair && getNumOverlappingPairs() > before) {
+        partners_[a].push_back(b);
+        partners_[b].push_back(a);
+    }
+    return pair;
+}
+
+void* PairCache::removeOverlappingPair(btBroadphaseProxy* a, btBroadphaseProxy* b,
+                                       btDispatcher* dispatcher) {
+    const int before = getNumOverlappingPairs();
+    void* info = btHashedOverlappingPairCache::removeOverlappingPair(a, b, dispatcher);
+    if (getNumOverlappingPairs() < before) {
+        unlink(a, b);
+        unlink(b, a);
+    }
+    return info;
+}
+
+void PairCache::unlink(btBroadphaseProxy* from, btBroadphaseProxy* partner) {
+    auto it = partners_.find(from);
+    if (it == partners_.end()) return;
+    std::vector<btBroadphaseProxy*>& list = it->second;
+    auto at = std::find(list.begin(), list.end(), partner);
+    if (at != list.end()) {
+        *at = list.back();
+        list.pop_back();
+    }
+    if (list.empty()) partners_.erase(it);
+}
+
+void PairCache::removeOverlappingPairsContainingProxy(btBroadphaseProxy* proxy,
+                                                      btDispatcher* dispatcher) {
+    auto it = partners_.find(proxy);
+    if (it == partners_.end()) return;
+    const std::vector<btBroadphaseProxy*> partners = std::move(it->second);
+    partners_.erase(it);
+    for (btBroadphaseProxy* partner : partners) {
+        unlink(partner, proxy);
+        btHashedOverlappingPairCache::removeOverlappingPair(proxy, partner, dispatcher);
+    }
+}
+
+void PairCache::cleanProxyFromPairs(btBroadphaseProxy* proxy, btDispatcher* dispatcher) {
+    auto it = partners_.find(proxy);
+    if (it == partners_.end()) return;
+    for (btBroadphaseProxy* partner : it->second)
+        if (btBroadphasePair* pair = findPair(proxy, partner))
+            cleanOverlappingPair(*pair, dispatcher);
+}
+
+}  // namespace rescue::physics

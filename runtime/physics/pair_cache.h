@@ -1,0 +1,25 @@
+#pragma once
+// Bullet's hashed pair cache that also keeps each proxy's partners: taking a proxy out then costs
+// its own pairs instead of a pass over every pair in the world, so tearing a level down is linear.
+#include <btBulletCollisionCommon.h>
+
+#include <unordered_map>
+#include <vector>
+
+namespace rescue::physics {
+
+class PairCache : public btHashedOverlappingPairCache {
+  public:
+    btBroadphasePair* addOverlappingPair(btBroadphaseProxy* a, btBroadphaseProxy* b) override;
+    void* removeOverlappingPair(btBroadphaseProxy* a, btBroadphaseProxy* b,
+                                btDispatcher* dispatcher) override;
+    void removeOverlappingPairsContainingProxy(btBroadphaseProxy* proxy,
+                                               btDispatcher* dispatcher) override;
+    void cleanProxyFromPairs(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override;
+
+  private:
+    void unlink(btBroadphaseProxy* from, btBroadphaseProxy* partner);
+    std::unordered_map<const btBroadphaseProxy*, std::vector<btBroadphaseProxy*>> partners_;
+};
+
+}  // namespace rescue::physics
