@@ -10,6 +10,7 @@
 #include "platform/scene.h"
 #include "runtime/world.h"
 #include "session/game_manager.h"
+#include "tests/runtime/test_support.h"
 
 namespace rescue::rescuetest {
 
@@ -48,17 +49,12 @@ class RescueTest : public ::testing::Test {
     GameManager& session() { return GameManager::Instance(); }
 
     // Log lines as "[info] TEXT" since the last call.
-    std::vector<std::string> newLog() {
-        std::vector<std::string> out;
-        auto& lines = world.logLines();
-        for (; seen_ < lines.size(); ++seen_) out.push_back(formatLogLine(lines[seen_]));
-        return out;
-    }
+    std::vector<std::string> newLog() { return log_.next(world); }
 
     World world;
 
   private:
-    std::size_t seen_ = 0;
+    test_support::LogCursor log_;
 };
 
 }  // namespace rescue::rescuetest

@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "../runtime/test_support.h"
 #include "platform/animator.h"
 #include "platform/physics.h"
 #include "platform/vehicles.h"
@@ -15,6 +14,7 @@
 #include "robot/ground_fly_transformation.h"
 #include "runtime/world.h"
 #include "session/game_manager.h"
+#include "tests/runtime/test_support.h"
 
 namespace rescue::robottest {
 
@@ -47,12 +47,7 @@ class RobotTest : public ::testing::Test {
     bool shown(const std::string& id) { return object(id).activeSelf(); }
     GameManager& session() { return GameManager::Instance(); }
 
-    std::vector<std::string> newLog() {
-        std::vector<std::string> out;
-        auto& lines = world.logLines();
-        for (; seen_ < lines.size(); ++seen_) out.push_back(formatLogLine(lines[seen_]));
-        return out;
-    }
+    std::vector<std::string> newLog() { return log_.next(world); }
     int count(const std::vector<std::string>& lines, const std::string& line) {
         return static_cast<int>(std::count(lines.begin(), lines.end(), line));
     }
@@ -60,7 +55,7 @@ class RobotTest : public ::testing::Test {
     World world;
 
   private:
-    std::size_t seen_ = 0;
+    test_support::LogCursor log_;
 };
 
 // Rotations equal as orientations (q and -q alike).

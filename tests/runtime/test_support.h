@@ -2,6 +2,9 @@
 // Small helpers shared by the runtime tests.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "runtime/world.h"
 
 namespace rescue::test_support {
@@ -13,6 +16,20 @@ inline WorldSettings fixedFrames() {
     s.fixedStep = 0.02;
     return s;
 }
+
+// The log lines written since the previous call, as "[info] TEXT".
+class LogCursor {
+  public:
+    std::vector<std::string> next(World& world) {
+        std::vector<std::string> out;
+        const auto& lines = world.logLines();
+        for (; seen_ < lines.size(); ++seen_) out.push_back(formatLogLine(lines[seen_]));
+        return out;
+    }
+
+  private:
+    std::size_t seen_ = 0;
+};
 
 inline void expectNear(vec3 actual, vec3 expected, float tolerance = 1e-4f) {
     EXPECT_NEAR(actual.x, expected.x, tolerance);

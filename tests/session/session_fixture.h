@@ -17,6 +17,7 @@
 #include "session/game_controller.h"
 #include "session/game_manager.h"
 #include "session/save_load.h"
+#include "tests/runtime/test_support.h"
 
 namespace rescue::sessiontest {
 
@@ -71,12 +72,7 @@ class SessionTest : public ::testing::Test {
     GameManager& session() { return GameManager::Instance(); }
 
     // Log lines as "[info] TEXT" since the last call.
-    std::vector<std::string> newLog() {
-        std::vector<std::string> out;
-        auto& lines = world.logLines();
-        for (; seen_ < lines.size(); ++seen_) out.push_back(formatLogLine(lines[seen_]));
-        return out;
-    }
+    std::vector<std::string> newLog() { return log_.next(world); }
     bool logged(const std::vector<std::string>& lines, const std::string& line) {
         return std::find(lines.begin(), lines.end(), line) != lines.end();
     }
@@ -95,7 +91,7 @@ class SessionTest : public ::testing::Test {
     World world;
 
   private:
-    std::size_t seen_ = 0;
+    test_support::LogCursor log_;
 };
 
 }  // namespace rescue::sessiontest
