@@ -14,16 +14,9 @@
 
 namespace rescue::rescuetest {
 
-inline WorldSettings stepPerFrame() {
-    WorldSettings s;
-    s.frameTime = 0.02;
-    s.fixedStep = 0.02;
-    return s;
-}
-
 class RescueTest : public ::testing::Test {
   protected:
-    explicit RescueTest(WorldSettings settings = stepPerFrame()) : world(settings) {
+    explicit RescueTest(WorldSettings settings = test_support::fixedFrames()) : world(settings) {
         world.frame();  // the first frame has no time
     }
 

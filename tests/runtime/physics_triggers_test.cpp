@@ -10,6 +10,7 @@
 #include "platform/physics.h"
 #include "runtime/physics/shapes.h"
 #include "runtime/world.h"
+#include "tests/runtime/test_support.h"
 
 namespace rescue {
 namespace {
@@ -29,17 +30,10 @@ class FieldProbe : public Behaviour {
 };
 RESCUE_REGISTER(FieldProbe);
 
-WorldSettings oneStepAFrame() {
-    WorldSettings s;
-    s.frameTime = 0.02;
-    s.fixedStep = 0.02;
-    return s;
-}
-
 // Boxes, spheres and capsules; some static, some triggers on kinematic bodies, some of those
 // under moving parents without colliders of their own.
 struct MovingField {
-    World world{oneStepAFrame()};
+    World world{test_support::fixedFrames()};
     std::mt19937 random{11};
     std::vector<Collider*> colliders;
     std::vector<GameObject*> movers, parents;
