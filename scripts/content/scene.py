@@ -18,6 +18,9 @@ def build_scene(variant, levels):
     gates = {"gateFront9": [0, -100, 0], "gateBack9": [0, -100, 10], "gateFront10": [20, -100, 0],
              "gateBack10": [20, -100, 10], "gateFront12": [40, -100, 0], "gateBack12": [40, -100, 10]}
     for l in levels: gates.update(l.gates)
+    guides = [([0, 0.05, 30], [1, 1, 50])] + [([0, 0.05, 0], [1, 1, 1])] * 5
+    for l in levels:
+        if l.guide and 1 <= l.number <= 6: guides[l.number - 1] = l.guide
     parking = []
     for n in range(1, 13):
         l = by_number.get(n)
@@ -240,7 +243,7 @@ def build_scene(variant, levels):
         obj("cutScene", "CutScene", active=False), cam("cutSceneCam", [0, 10, 0], active=False),
         obj("heliPlace", "HelicopterPlace", pos=[0, 6, 0]),
         obj("paths", "GuidePaths", children=[obj(f"path{k}", f"Path{k + 1}", active=False,
-            pos=[0, 0.05, 30] if k == 0 else [0, 0.05, 0], comps=[shape("plane", [1, 1, 0, 0.4])], scale=[1, 1, 50] if k == 0 else [1, 1, 1]) for k in range(6)]),
+            pos=guides[k][0], comps=[shape("plane", [1, 1, 0, 0.4])], scale=guides[k][1]) for k in range(6)]),
         obj("gates", "Gates", children=[
             obj("gateFront9", "CubeFront", tag="cubefront", pos=gates["gateFront9"], comps=[box([4, 4, 1])]),
             obj("gateBack9", "CubeBack", tag="cubeback", pos=gates["gateBack9"], comps=[box([4, 4, 1])]),
