@@ -2,7 +2,9 @@
 from kit import *
 
 # Progress file digests of {"RemoveAds": false, "Level": N, "Coins": 0}, by N.
-SAVE_HASH = {6: "cb60324e6f6f498f801e938fb33893aa4df619312dacc2d757d666becd70eb54"}
+SAVE_HASH = {6: "cb60324e6f6f498f801e938fb33893aa4df619312dacc2d757d666becd70eb54",
+             7: "3a79785e2cadc9f3908b8550f8feff6e281c26608d4c8338b439b0f0865a3141",
+             8: "743d6a1e618d480d77af7e7fe6ac974379153c69bd1e7d92cff02bcba1a16701"}
 
 def save_text(level):
     return ('{\n    "RemoveAds": false,\n    "Level": %d,\n    "Coins": 0,\n    "hashOfSaveData": "%s"\n}'
@@ -36,13 +38,22 @@ class Moves:
         self.t = 3.0
         return self
 
-    def tanker_fire(self, at, fires=1):
-        """Tanker into a fire point; hold Spray until the group's fires are out (one per 5 s)."""
+    def tanker_fire(self, at, fires=1, turns=()):
+        """Tanker into a fire point; hold Spray until the group's fires are out (one per 5 s).
+        turns: seconds on Turn right (positive) or Turn left (negative), one before each fire."""
         w = self.w
         w.at(self.t, set={"#tanker.position": at})
         w.at(self.t + 0.3, expect={"#cannonPanel.active": True})
         w.at(self.t + 0.4, press="#spray")
-        self.t += 0.4 + 5 * fires
+        self.t += 0.4
+        for k in range(fires):
+            turn = turns[k] if k < len(turns) else 0
+            if turn:
+                button = "#rotorRight" if turn > 0 else "#rotorLeft"
+                w.at(self.t + 0.1, press=button)
+                w.at(self.t + 0.1 + abs(turn), release=button)
+                self.t += 0.1 + abs(turn)
+            self.t += 5.0
         self.reported()
         w.at(self.t + 0.3, release="#spray")
         self.t += 0.4
