@@ -4,7 +4,8 @@ from kit import *
 # Progress file digests of {"RemoveAds": false, "Level": N, "Coins": 0}, by N.
 SAVE_HASH = {6: "cb60324e6f6f498f801e938fb33893aa4df619312dacc2d757d666becd70eb54",
              7: "3a79785e2cadc9f3908b8550f8feff6e281c26608d4c8338b439b0f0865a3141",
-             8: "743d6a1e618d480d77af7e7fe6ac974379153c69bd1e7d92cff02bcba1a16701"}
+             8: "743d6a1e618d480d77af7e7fe6ac974379153c69bd1e7d92cff02bcba1a16701",
+             9: "2cac376449161a7cdd8d36793ae51bb08d7234d32619f9e1a9830f003b963a4a"}
 
 def save_text(level):
     return ('{\n    "RemoveAds": false,\n    "Level": %d,\n    "Coins": 0,\n    "hashOfSaveData": "%s"\n}'
