@@ -126,6 +126,15 @@ every physics step while the helicopter stands inside, so only the objective flo
 the finish point at the report) keeps them to one report. With the tanker they mark where the
 second animal stands and the shelter's side.
 
-Walkthroughs: `content/walkthroughs/animals_level05_tanker.json` (about 67 s of game time),
-`animals_level05_helicopter.json` (about 62 s).
+Finding: the landing at an animal pick point freezes the helicopter (`Freeze::All`) and hands the
+controls to the robot; only `AnimalInside` (an animal walking into the cage) gives them back.
+The scene has no cage volumes (`Animalcoming`, `AnimalInside`) and the cage door carries no
+"cagedoor" tag, and `AnimalInside` would unfreeze the first `PlayerActive` of the scene, which in
+a helicopter level is the shown tanker. A player therefore cannot fly from `l5HeliAnimal0` to
+`l5HeliDrop`; the walkthrough moves the helicopter by its position. Mend: the cage volumes and
+tag in the scene, and `AnimalInside` working on the helicopter (with the `VehicleActivation` fix
+of the level 1 findings, the tanker no longer shown in helicopter levels).
+
+Walkthroughs: `content/walkthroughs/animals_level05_tanker.json` (about 62 s of game time),
+`animals_level05_helicopter.json` (about 60 s).
 """

@@ -138,5 +138,5 @@ group at start from level 7 on for the fire-brigade vehicle as well (or give eac
 own objective list); then the lists above can carry a rescue.
 
 Walkthroughs: `content/walkthroughs/animals_level07_tanker.json`, `animals_level07_helicopter.json`
-(about 22 s of game time each).
+(about 26 s of game time each).
 """

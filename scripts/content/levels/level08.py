@@ -130,5 +130,5 @@ mend). The depot's `Helianimalpickpoint` (`l8HeliAnimal0-6`), `WTlastfinishpoint
 and `Helilastfinishpoint` (`l8HeliLast0-7`) are placed and kept inactive.
 
 Walkthroughs: `content/walkthroughs/animals_level08_tanker.json`, `animals_level08_helicopter.json`
-(about 50 s of game time each; the countdown leaves 50-74 %, so the log rates 250 coins).
+(about 53 s of game time each; the countdown leaves 50-74 %, so the log rates 250 coins).
 """
