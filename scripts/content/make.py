@@ -10,7 +10,7 @@ module may also write generated walkthroughs through kit.write(). Scene-wide par
 import importlib, os, sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import kit
-from kit import R, ROOT, write, write_text
+from kit import R, ROOT, write, write_text, obj, cam
 from scene import build_scene
 from templates import write_templates, ANIMALS
 
@@ -20,8 +20,16 @@ class Variant:
         self.scene = scene        # the level scene's name
         self.rescuees = rescuees  # templates of VehicleActivation.Animals
         self.title = title
+        self.win_delay = 2        # GameController.GameWinDelay
     def extra_world(self):
         return []
+    def cut_scene(self):
+        """The ambulance, the cut scene and its camera (VehicleActivation's amulance_car, cutScene, cutScene_cam)."""
+        return [obj("ambulance", "Ambulance", pos=[0, -50, 0], active=False, comps=[{"type": "MinimapMarker", "fields": {"shown": False}}]),
+                obj("cutScene", "CutScene", active=False), cam("cutSceneCam", [0, 10, 0], active=False)]
+    def guide_texts(self):
+        """Replacements of the tanker's guided-level messages, by index."""
+        return {}
 
 ANIMALS_VARIANT = Variant("animals", "Animals_Scene", [f"Animal_{n}" for n, _ in ANIMALS], "Animals")
 VARIANTS = [ANIMALS_VARIANT]
