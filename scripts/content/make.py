@@ -12,7 +12,8 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import kit
 from kit import R, ROOT, write, write_text, obj, cam
 from scene import build_scene
-from templates import write_templates, ANIMALS
+from templates import write_templates, ANIMALS, PATIENTS
+import civilians
 
 class Variant:
     def __init__(self, name, scene, rescuees, title):
@@ -32,7 +33,23 @@ class Variant:
         return {}
 
 ANIMALS_VARIANT = Variant("animals", "Animals_Scene", [f"Animal_{n}" for n, _ in ANIMALS], "Animals")
-VARIANTS = [ANIMALS_VARIANT]
+
+class CiviliansVariant(Variant):
+    """Patients in place of animals, the ambulance cut scene and the bus stop (civilians.py)."""
+    def __init__(self):
+        # Each patient twice: the random pick reads entries 0 to 8 and the list shrinks per patient.
+        super().__init__("civilians", "Civilians_scene", [f"Patient_{n}" for n, _ in PATIENTS] * 2, "Civilians")
+        # A tanker's patient pickup ends its level: the ambulance cut scene plays before the panel.
+        self.win_delay = 6
+    def extra_world(self):
+        return civilians.bus_stop()
+    def cut_scene(self):
+        return civilians.cut_scene()
+    def guide_texts(self):
+        return civilians.GUIDE_TEXTS
+
+CIVILIANS_VARIANT = CiviliansVariant()
+VARIANTS = [ANIMALS_VARIANT, CIVILIANS_VARIANT]
 
 def level_modules():
     here = os.path.join(os.path.dirname(os.path.abspath(__file__)), 'levels')
