@@ -32,7 +32,8 @@ class Variant:
         """Replacements of the tanker's guided-level messages, by index."""
         return {}
 
-ANIMALS_VARIANT = Variant("animals", "Animals_Scene", [f"Animal_{n}" for n, _ in ANIMALS], "Animals")
+# Each animal twice: the random pick reads entries 0 to 8 and the list shrinks per animal.
+ANIMALS_VARIANT = Variant("animals", "Animals_Scene", [f"Animal_{n}" for n, _ in ANIMALS] * 2, "Animals")
 
 class CiviliansVariant(Variant):
     """Patients in place of animals, the ambulance cut scene and the bus stop (civilians.py)."""

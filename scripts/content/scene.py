@@ -244,7 +244,7 @@ def build_scene(variant, levels):
             "p1": {"obj": ref("robot"), "controls": ref("robotControls"), "cam": ref("robotCam"), "padkitcanvas": ref("padkitcanvas"), "control": ref("robotControl")},
             "p2": {"obj": ref("tanker"), "objanim": ref("tankerModel"), "control": ref("tankerDrive"), "padkit": ref("vaPadkit"),
                    "cam": ref("driveCam"), "ropebtn": ref("ropebtn"), "RopeEnd": ref("ropeEnd"), "doorcam": ref("doorCam")},
-            "Fireprefab": {"template": "Fire"}, "Animals": [{"template": t} for t in variant.rescuees * 2],
+            "Fireprefab": {"template": "Fire"}, "Animals": [{"template": t} for t in variant.rescuees],
             "robotpos": [ref("carry")], "watertank": ref("tankerModel"), "helicopter": ref("heliModel"),
             "Tutoriapath1": [ref(f"path{k}") for k in range(6)], "waterpoolcol": ref("waterpoolMark"),
             "movetowatertxt": ref("movetowatertxt"), "robotwalk": ref("robotWalkSound"), "Door_anim": ref("doorAnim"),
