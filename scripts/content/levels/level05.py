@@ -1,4 +1,5 @@
-"""Level 5: eight fire groups along the ridge, one after another, then two animals. See SHEET."""
+"""Level 5: eight fire groups along the ridge, one after another, then two animals (animals
+variant) or an injured driver at a crash site (civilians variant). See SHEET and CIV_SHEET."""
 from kit import *
 from level import Level
 from levels.steps58 import Moves
@@ -10,9 +11,10 @@ WT_ZONE = [[f[0], 1, -70] for f in FIRES]          # the tanker stands here, the
 HELI_ZONE = [[-50, 1, -68]] + [[f[0], 1, -68] for f in FIRES[2:]]
 ANIMAL_AT = [[70, 0.8, 0], [82, 0.8, 0]]
 PICK_AT = [[70 + 12 * k, 1, 12] for k in range(6)]
+PATIENT_AT = [52, 0.9, -10]
 
 def build(variant):
-    if variant.name != "animals": return None
+    civ = variant.name == "civilians"
     fires = [{"index": k, "FireOnpos": 1, "FireOnpositions": [ref(f"l5FireAt{k}")]} for k in range(8)]
     record = {
         "LevelObject": ref("level5"),
@@ -21,14 +23,17 @@ def build(variant):
                   {"Item": ref("tanker"), "SpawnPoint": ref("l5TankerPark")}],
         "Objectives": [{"FinishPoint": ref("l5Start"), "Instruction": "Walk to your vehicle and get in"}] +
             [{"Instruction": f"Put out fire {k + 1} of 8 on the ridge"} for k in range(8)] +
-            [{"Instruction": "Park at the finish point"},
-             {"Instruction": "Rescue the first animal"},
-             {"Instruction": "Bring the first animal to the shelter"},
-             {"FinishPoint": ref("l5HeliAnimal0"), "Instruction": "Rescue the second animal"},
-             {"FinishPoint": ref("l5HeliDrop"), "Instruction": "Bring the second animal to the shelter"}],
+            ([{"Instruction": "Stop at the crash site and get out"},
+              {"Instruction": "Help the injured driver"}] if civ else
+             [{"Instruction": "Park at the finish point"},
+              {"Instruction": "Rescue the first animal"},
+              {"Instruction": "Bring the first animal to the shelter"},
+              {"FinishPoint": ref("l5HeliAnimal0"), "Instruction": "Rescue the second animal"},
+              {"FinishPoint": ref("l5HeliDrop"), "Instruction": "Bring the second animal to the shelter"}]),
         "playerspawnpoint": [{"index": 0, "Activepos": 1, "Activepositions": [ref("l5RobotOut")]},
                              {"index": 1, "Activepos": 2, "Activepositions": [ref("l5RobotOut"), ref("l5RobotOut2")]}],
-        "animalsspawnpoint": [{"index": 0, "AnimalActivepos": 2, "AnimalActivepositions": [ref("l5AnimalAt0"), ref("l5AnimalAt1")]}],
+        "animalsspawnpoint": [{"index": 0, "AnimalActivepos": 1, "AnimalActivepositions": [ref("l5PatientAt0")]}] if civ else
+                             [{"index": 0, "AnimalActivepos": 2, "AnimalActivepositions": [ref("l5AnimalAt0"), ref("l5AnimalAt1")]}],
         "firespawnpoint": fires,
         "animallastspawnpoint": [{"index": 0, "Animallastpos": 1, "Animallastposition": ref("l5DropAt"), "Animallastmovepoint": ref("l5DropWalkTo")}],
     }
@@ -42,26 +47,33 @@ def build(variant):
             point("l5RobotOut", [50, 1, -30]), point("l5RobotOut2", [46, 1, -14]),
             walkzone("l5PlayerOut", "playeractive", [50, 1, -30]),
             zone("l5WTFinish", "finishpoint", [38, 1, -40]), zone("l5HeliFinish", "finishpoint", [38, 1, -20]),
-            point("l5AnimalAt0", ANIMAL_AT[0]), point("l5AnimalAt1", ANIMAL_AT[1]),
-            walkzone("l5Shelter", "lastfinishpoint", [100, 1, -20]),
-            point("l5DropAt", [108, 0.8, -14]), point("l5DropWalkTo", [116, 0.8, -10]),
-            zone("l5HeliDrop", "helilastfinishpoint", [100, 1, 0])]
+            point("l5DropAt", [108, 0.8, -14]), point("l5DropWalkTo", [116, 0.8, -10])]
+    if civ:
+        kids += [point("l5PatientAt0", PATIENT_AT),
+                 obj("l5Car", "CrashedCar", pos=[56, 0.7, -7], euler=[0, 40, 14], scale=[2, 1.4, 4], comps=[shape("box", [0.3, 0.3, 0.6, 1])])]
+    else:
+        kids += [point("l5AnimalAt0", ANIMAL_AT[0]), point("l5AnimalAt1", ANIMAL_AT[1]),
+                 walkzone("l5Shelter", "lastfinishpoint", [100, 1, -20]),
+                 zone("l5HeliDrop", "helilastfinishpoint", [100, 1, 0]),
+                 obj("l5Fence", "Shelter", pos=[104, 1, -24], scale=[1, 2, 8], comps=[shape("box", [0.6, 0.4, 0.2, 1])])]
     kids += [point(f"l5FireAt{k}", f) for k, f in enumerate(FIRES)]
     kids += [zone(f"l5WTFire{k}", "Firepoint", p, active=False) for k, p in enumerate(WT_ZONE)]
     kids += [zone(f"l5HeliFire{k + 1}", "Firepoint", p, active=False) for k, p in enumerate(HELI_ZONE)]
     kids += [zone(f"l5HeliAnimal{k}", "animalpickpoint", p, active=False) for k, p in enumerate(PICK_AT)]
     kids += [obj("l5Road", "Road", pos=[-50, 0.02, -85], scale=[8, 1, 30], comps=[shape("plane", ROAD)]),
              obj("l5Ridge", "Ridge", pos=[-15, 0.02, -70], scale=[80, 1, 8], comps=[shape("plane", ROAD)]),
-             obj("l5Road2", "Road", pos=[38, 0.02, -52], scale=[8, 1, 30], comps=[shape("plane", ROAD)]),
-             obj("l5Fence", "Shelter", pos=[104, 1, -24], scale=[1, 2, 8], comps=[shape("box", [0.6, 0.4, 0.2, 1])])]
+             obj("l5Road2", "Road", pos=[38, 0.02, -52], scale=[8, 1, 30], comps=[shape("plane", ROAD)])]
     kids += [obj(f"l5Tree{k}", "Tree", pos=p, scale=[2, 6, 2], comps=[shape("cylinder", GRN)])
              for k, p in enumerate([[-60, 3, -50], [-30, 3, -48], [0, 3, -52], [30, 3, -50], [60, 3, -40], [90, 3, 20]])]
     content = obj("level5", "Level5", active=False, children=kids,
                   comps=[{"type": "ActivePointsLevelFive", "fields": placer}])
-    if variant.name == "animals":
+    if civ:
+        civ_tanker_walkthrough(variant)
+        civ_heli_walkthrough(variant)
+    else:
         tanker_walkthrough(variant)
         heli_walkthrough(variant)
-    return Level(5, record, content, sheet=SHEET, guide=([-50, 0.05, -85], [1, 1, 30]))
+    return Level(5, record, content, sheet=CIV_SHEET if civ else SHEET, guide=([-50, 0.05, -85], [1, 1, 30]))
 
 def tanker_walkthrough(variant):
     w = Walkthrough(variant, 5, 1, "animals level 5 with the tanker, as a player: board, drive along the ridge and put out "
@@ -92,6 +104,32 @@ def heli_walkthrough(variant):
     m.heli_land([38, 0.8, -20]).heli_cage([46, 1, -14])
     m.heli_rope([100, 1, -20], [90, 1, -30])
     m.heli_to([70, 0.8, 12]).heli_to([100, 0.8, 0])
+    m.end(5)
+    w.write()
+
+def civ_tanker_walkthrough(variant):
+    w = Walkthrough(variant, 5, 1, "civilians level 5 with the tanker, as a player: board, put out the eight fire groups "
+                    "along the ridge one after another, stop at the crash site, get out, pick up the injured driver, "
+                    "drive the ambulance to the hospital")
+    m = Moves(w, 11, variant).board([-46, 1, -100])
+    w.at(0.3, expect={"#l5WTFire0.active": True, "#l5HeliFire1.active": False, "#l5HeliFinish.active": False})
+    for k in range(8):
+        m.tanker_fire(add0(WT_ZONE[k]))
+    m.tanker_out([38, 0.8, -40], [50, 1, -30], [50, 1, -22])
+    m.tanker_patient(PATIENT_AT)
+    m.end(5)
+    w.write()
+
+def civ_heli_walkthrough(variant):
+    w = Walkthrough(variant, 5, 2, "civilians level 5 with the helicopter, as a player: board, fill the container at the "
+                    "pool, drop water on the eight fire groups one after another, land at the crash site, lower the "
+                    "cage: the robot is set down by the injured driver")
+    m = Moves(w, 11, variant).board([-46, 1, -100])
+    w.at(0.3, expect={"#l5WTFire0.active": False, "#l5HeliFire1.active": True, "#l5HeliFinish.active": True})
+    m.heli_fill()
+    for k in range(8):
+        m.heli_fire([FIRES[k]])
+    m.heli_land([38, 0.8, -20]).heli_cage([46, 1, -14])
     m.end(5)
     w.write()
 
@@ -137,4 +175,22 @@ of the level 1 findings, the tanker no longer shown in helicopter levels).
 
 Walkthroughs: `content/walkthroughs/animals_level05_tanker.json` (about 62 s of game time),
 `animals_level05_helicopter.json` (about 60 s).
+"""
+
+CIV_SHEET = """\
+## Civilians, level 5: the burning ridge and the crash site (both vehicles)
+
+No countdown, no reward bands. The ridge's eight fire groups, fire points and placer are those
+of the animals level 5 (see there). Past the ridge a car has crashed: one patient (`l5PatientAt0`,
+tag "patient") lies by it. `helianimalpoints` are kept inactive (the helicopter has no pick-point
+task here).
+
+| # | Objective | Tanker (vehicle 1) | Helicopter (vehicle 2) | Reported by |
+|---|---|---|---|---|
+| 1 | Walk to your vehicle and get in | robot into `l5Start` | the same | `VehicleActivation`, start-point stay |
+| 2-9 | Put out fire k of 8 on the ridge | as in the animals level | as in the animals level | `WaterParticlesEffect.FireOff` |
+| 10 | Stop at the crash site and get out | tanker fully inside `l5WTFinish` ("finishpoint"), wait 1.5 s, walk out of `l5PlayerOut` | land fully inside `l5HeliFinish` | `VehicleActivation` playeractive exit / landing |
+| 11 | Help the injured driver | robot onto the patient: the pickup wins the level, and the ambulance cut scene follows (drive it into the hospital bay) | Lower cage: the robot is set down at `l5RobotOut2` by the driver | `VehicleActivation` patient pickup / `PlayerActive.RobotActive` |
+
+Walkthroughs: `content/walkthroughs/civilians_level05_tanker.json`, `civilians_level05_helicopter.json`.
 """

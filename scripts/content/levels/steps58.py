@@ -16,8 +16,9 @@ def add(p, d):
 
 class Moves:
     """Writes a walkthrough step by step; self.t is the game time of the next move."""
-    def __init__(self, w, objectives):
+    def __init__(self, w, objectives, variant=None):
         self.w, self.t, self.left = w, 0.2, objectives
+        self.win_delay = variant.win_delay if variant else 2
         w.at(0.2, expect={"session.Objectives": objectives})
 
     def wait(self, dt):
@@ -99,6 +100,19 @@ class Moves:
         self.t += dt
         return self
 
+    def tanker_patient(self, at):
+        """Robot onto the patient: the pickup reports, then the ambulance cut scene is driven to
+        the hospital bay (about 37 units straight ahead)."""
+        w = self.w
+        w.at(self.t, set={"#robot.position": [at[0], 1, at[2]]})
+        self.reported({"#carry.childCount": 1, "minimap.follow": "/CutScene/Ambulance"})
+        w.at(self.t + 0.8, expect={"#cutScene.active": True, "#cutSceneCam.active": True, "#ambulancePad.active": True})
+        w.at(self.t + 0.9, axis={"AmbulanceVertical": 1})
+        w.at(self.t + 5.0, expect={"#hospitalStop.active": False, "#cutSceneCam.active": False, "#tankerDrive.active": True})
+        w.at(self.t + 5.0, axis={"AmbulanceVertical": 0})
+        self.t += 0.2
+        return self
+
     def heli_land(self, at):
         self.w.at(self.t, set={"#heli.position": at})
         self.reported({"#cagedownbtn.active": True})
@@ -135,8 +149,8 @@ class Moves:
         assert self.left == 0, f"level {level}: {self.left} objectives left in the walkthrough"
         w.at(self.t, expect={"save.Level": level + 1})
         panel = "#finalComplete.active" if final else "#levelComplete.active"
-        w.at(self.t + 2.2, expect={panel: True})
-        t = round(self.t + 4.4, 4)
+        w.at(self.t + self.win_delay + 0.2, expect={panel: True})
+        t = round(self.t + self.win_delay + 2.4, 4)
         w.at(t, expect={"engine.timeScale": 0})
         w.at(t, expect={"saveFile": save_text(level + 1)})
         w.at(t, expectNoLog=["[error]*", "[warning]*"])
