@@ -14,7 +14,7 @@ STATION = [130, 1, 112]
 HELIPAD = [108, 1, 112]
 
 def build(variant):
-    if variant.name != "animals": return None
+    civ = variant.name == "civilians"
     fires = [{"index": g, "FireOnpos": len(fs), "FireOnpositions": [ref(f"l7FireAt{g}_{k}") for k in range(len(fs))]}
              for g, fs in enumerate(GROUPS)]
     record = {
@@ -65,13 +65,13 @@ def build(variant):
                   comps=[{"type": "ActivePointsLevelSeven", "fields": placer}])
     tanker_walkthrough(variant)
     heli_walkthrough(variant)
-    return Level(7, record, content, sheet=SHEET)
+    return Level(7, record, content, sheet=CIV_SHEET if civ else SHEET)
 
 def tanker_walkthrough(variant):
-    w = Walkthrough(variant, 7, 1, "animals level 7 with the tanker, as a player: board, put out the bridge fire, drive "
+    w = Walkthrough(variant, 7, 1, f"{variant.name} level 7 with the tanker, as a player: board, put out the bridge fire, drive "
                     "to the sawmill, put out its fire, turn the cannon right onto its second fire, park at the fire "
                     "station, within the countdown")
-    m = Moves(w, 5).board([94, 1, 40])
+    m = Moves(w, 5, variant).board([94, 1, 40])
     w.at(0.3, expect={"#timer.active": True, "#l7WTFire1.active": True, "#l7Helipad.active": False,
                       "#l7HeliAnimal0.active": False, "#l7WTLast0.active": False})
     w.at(3.0, expect={"/Fire.exists": True, "/Fire.position": GROUPS[0][0]})
@@ -85,10 +85,10 @@ def tanker_walkthrough(variant):
     w.write()
 
 def heli_walkthrough(variant):
-    w = Walkthrough(variant, 7, 2, "animals level 7 with the helicopter, as a player: board, fill at the pool, drop "
+    w = Walkthrough(variant, 7, 2, f"{variant.name} level 7 with the helicopter, as a player: board, fill at the pool, drop "
                     "water on the bridge fire and the sawmill's two fires, land on the helipad beside the fire "
                     "station, within the countdown")
-    m = Moves(w, 5).board([94, 1, 40])
+    m = Moves(w, 5, variant).board([94, 1, 40])
     w.at(0.3, expect={"#timer.active": True, "#l7WTFire1.active": False, "#l7Helipad.active": True,
                       "#l7WTLast0.active": False, "#l7HeliAnimal0.active": False})
     m.heli_fill()
@@ -139,4 +139,16 @@ own objective list); then the lists above can carry a rescue.
 
 Walkthroughs: `content/walkthroughs/animals_level07_tanker.json`, `animals_level07_helicopter.json`
 (about 26 s of game time each).
+"""
+
+CIV_SHEET = """\
+## Civilians, level 7: the bridge and the sawmill (both vehicles)
+
+The same level as the animals level 7 (see there): countdown, reward bands, fire groups, fire
+points, placer and objectives. As in the animals variant, no patient group is released at
+start from level 7 on, so the tanker's robot has nobody to pick up and the level is a
+fire-and-park level for both vehicles; the helicopter's landing releases the group of one
+(`l7AnimalAt0`, a patient here) after the win, and no ambulance cut scene plays.
+
+Walkthroughs: `content/walkthroughs/civilians_level07_tanker.json`, `civilians_level07_helicopter.json`.
 """

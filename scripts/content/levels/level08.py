@@ -21,7 +21,7 @@ GATE = [-120, 1, 130]
 HELIPAD = [-80, 1, 130]
 
 def build(variant):
-    if variant.name != "animals": return None
+    civ = variant.name == "civilians"
     fires = [{"index": g, "FireOnpos": len(fs), "FireOnpositions": [ref(f"l8FireAt{g}_{k}") for k in range(len(fs))]}
              for g, fs in enumerate(GROUPS)]
     record = {
@@ -67,13 +67,13 @@ def build(variant):
                   comps=[{"type": "ActivePointsLevelEight", "fields": placer}])
     tanker_walkthrough(variant)
     heli_walkthrough(variant)
-    return Level(8, record, content, sheet=SHEET)
+    return Level(8, record, content, sheet=CIV_SHEET if civ else SHEET)
 
 def tanker_walkthrough(variant):
-    w = Walkthrough(variant, 8, 1, "animals level 8 with the tanker, as a player: board, drive into the depot's fire "
+    w = Walkthrough(variant, 8, 1, f"{variant.name} level 8 with the tanker, as a player: board, drive into the depot's fire "
                     "point and put out the four fire groups from there, turning the cannon right and left onto each "
                     "fire, then park at the depot gate, within the countdown")
-    m = Moves(w, 6).board([-96, 1, 60])
+    m = Moves(w, 6, variant).board([-96, 1, 60])
     w.at(0.3, expect={"#timer.active": True, "#l8WTFire.active": True, "#l8Helipad.active": False,
                       "#l8HeliAnimal0.active": False, "#l8WTLast0.active": False})
     for g in range(4):
@@ -87,10 +87,10 @@ def tanker_walkthrough(variant):
     w.write()
 
 def heli_walkthrough(variant):
-    w = Walkthrough(variant, 8, 2, "animals level 8 with the helicopter, as a player: board, fill at the pool, hover "
+    w = Walkthrough(variant, 8, 2, f"{variant.name} level 8 with the helicopter, as a player: board, fill at the pool, hover "
                     "inside the depot's fire point and drop water on each of the eight fires of the four groups in "
                     "turn, land on the helipad, within the countdown")
-    m = Moves(w, 6).board([-96, 1, 60])
+    m = Moves(w, 6, variant).board([-96, 1, 60])
     w.at(0.3, expect={"#timer.active": True, "#l8WTFire.active": False, "#l8HeliFire.active": True,
                       "#l8Helipad.active": True, "#l8WTLast0.active": False})
     m.heli_fill()
@@ -131,4 +131,16 @@ and `Helilastfinishpoint` (`l8HeliLast0-7`) are placed and kept inactive.
 
 Walkthroughs: `content/walkthroughs/animals_level08_tanker.json`, `animals_level08_helicopter.json`
 (about 53 s of game time each; the countdown leaves 50-74 %, so the log rates 250 coins).
+"""
+
+CIV_SHEET = """\
+## Civilians, level 8: the fuel depot (both vehicles)
+
+The same level as the animals level 8 (see there): countdown, reward bands, fire groups, fire
+points, placer and objectives. As in the animals variant, no patient group is released at
+start from level 7 on, so the tanker's robot has nobody to pick up and the level is a
+fire-and-park level for both vehicles; the helicopter's landing releases the group of one
+(`l8AnimalAt0`, a patient here) after the win, and no ambulance cut scene plays.
+
+Walkthroughs: `content/walkthroughs/civilians_level08_tanker.json`, `civilians_level08_helicopter.json`.
 """
