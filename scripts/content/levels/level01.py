@@ -115,6 +115,7 @@ def build_civilians(variant):
     }
     road = [0.25, 0.25, 0.25, 1]
     content = obj("level1", "Level1", active=False, children=[
+        guided_level(),
         point("l1VehicleSpawn", [0, 0.8, 0]), point("l1HeliSecond", [0, 6, 0]),
         point("l1RobotOut", OUT),
         point("l1PatientAt0", PATIENT),
@@ -171,8 +172,8 @@ def tanker_steps(w, t0):
     at(24.0, set={"#tanker.position": [FINISH[0], 0.8, FINISH[2]]})
     # The hand-over repeats for 1.5 s: step out once it is over.
     at(27.0, expect={"#robot.position": OUT, "#t1m7.active": True, "#tanker.position": [FINISH[0], -20, FINISH[2]]})
-    at(27.0, axis={"Horizontal": 1})
-    at(28.2, axis={"Horizontal": 0})
+    at(27.0, axis={"Vertical": 1})
+    at(28.2, axis={"Vertical": 0})
     at(28.3, expect={"session.Objectives": 1, "#l1Finish.active": False, "#l1PatientMark.active": True})
     at(28.5, set={"#robot.position": [PATIENT[0], 1, PATIENT[2] - 1]})
     at(28.7, expect={"session.Objectives": 0, "save.Level": 2, "#t1m8.active": True, "minimap.follow": "/CutScene/Ambulance",
@@ -278,7 +279,7 @@ objectives, shared with the helicopter.
 |---|---|---|---|
 | 1 | Walk to your vehicle and get in | robot into `l1Start` ("startpoint", beside the tanker) | `VehicleActivation`, start-point stay |
 | 2 | Put out the fire | tanker fully inside `l1Fire` ("Firepoint"); the demonstration's Next buttons; hold Spray, turn the cannon right 0.36 s, then left 0.72 s (one fire per 5 s of jet) | `WaterParticlesEffect.FireOff`, group out |
-| 3 | Stop at the crash site and get out | tanker fully inside `l1Finish` ("finishpoint"): it is lowered and the robot set down in `l1PlayerOut`; after 1.5 s walk out of `l1PlayerOut` ("playeractive"; the walkthrough uses the "Horizontal" axis) | `VehicleActivation`, playeractive exit, then its pending report |
+| 3 | Stop at the crash site and get out | tanker fully inside `l1Finish` X | `VehicleActivation`, playeractive exit, then its pending report |
 | 4 | Help the injured man | robot onto the patient (tag "patient", at `l1PatientAt0`, marked by `l1PatientMark`; its collider is enabled at objective 3) | `VehicleActivation`, patient pickup |
 
 The pickup wins the level. 0.5 s later `robotOff_Pexil` sends the robot to height −20 and shows
