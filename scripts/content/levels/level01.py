@@ -279,7 +279,7 @@ objectives, shared with the helicopter.
 |---|---|---|---|
 | 1 | Walk to your vehicle and get in | robot into `l1Start` ("startpoint", beside the tanker) | `VehicleActivation`, start-point stay |
 | 2 | Put out the fire | tanker fully inside `l1Fire` ("Firepoint"); the demonstration's Next buttons; hold Spray, turn the cannon right 0.36 s, then left 0.72 s (one fire per 5 s of jet) | `WaterParticlesEffect.FireOff`, group out |
-| 3 | Stop at the crash site and get out | tanker fully inside `l1Finish` X | `VehicleActivation`, playeractive exit, then its pending report |
+| 3 | Stop at the crash site and get out | tanker fully inside `l1Finish` ("finishpoint"): it is lowered and the robot set down in `l1PlayerOut`; after 1.5 s walk out of `l1PlayerOut` ("playeractive"; the walkthrough holds the "Vertical" axis for 1.2 s) | `VehicleActivation`, playeractive exit, then its pending report |
 | 4 | Help the injured man | robot onto the patient (tag "patient", at `l1PatientAt0`, marked by `l1PatientMark`; its collider is enabled at objective 3) | `VehicleActivation`, patient pickup |
 
 The pickup wins the level. 0.5 s later `robotOff_Pexil` sends the robot to height −20 and shows
