@@ -194,7 +194,7 @@ def road_walkthrough(variant):
     w = Walkthrough(variant, 1, 1, "the road of the civilians variant on a fresh install, scene to scene by the game's own "
                     "buttons: splash, main menu, the civilians level list, the tanker picked (the helicopter and the bus shown "
                     "locked), level 1 won as a player wins it, back to the menu, level 2 now open, the helicopter unlocked and "
-                    "the bus still locked")
+                    "the bus still locked, then the back buttons to the main menu")
     for k in ("save", "session", "start"): del w.data[k]
     w.at(0.1, expect={"engine.scene": "SplashScreen", "/Mediation.exists": True, "/Music.exists": True})
     w.at(0.1, expectLog=["[info] New Game Creation Successful --> *"])
@@ -229,7 +229,11 @@ def road_walkthrough(variant):
     w.at(41.9, expect={"#vehicle2.active": True, "#play.active": True, "#lock.active": False})
     w.at(41.9, click="#next")
     w.at(42.0, expect={"#vehicle3.active": True, "#play.active": False, "#lock.active": True, "#info/TextLabel.text": BUS_INFO})
-    w.at(42.1, expectNoLog=["[error]*", "[warning]*"])
+    w.at(42.1, click="#back")
+    w.at(42.2, expect={"engine.scene": "LevelSelection_civilians"})
+    w.at(42.3, click="#back")
+    w.at(42.4, expect={"engine.scene": "MainMenu"})
+    w.at(42.5, expectNoLog=["[error]*", "[warning]*"])
     write(os.path.join(R, 'walkthroughs', 'road_civilians.json'), w.data)
 
 BUS_INFO = "The bus is not in service yet"
