@@ -172,8 +172,8 @@ def tanker_steps(w, t0):
     at(24.0, set={"#tanker.position": [FINISH[0], 0.8, FINISH[2]]})
     # The hand-over repeats for 1.5 s: step out once it is over.
     at(27.0, expect={"#robot.position": OUT, "#t1m7.active": True, "#tanker.position": [FINISH[0], -20, FINISH[2]]})
-    at(27.0, axis={"Horizontal": 1})
-    at(28.2, axis={"Horizontal": 0})
+    at(27.0, axis={"Vertical": 1})
+    at(28.2, axis={"Vertical": 0})
     at(28.3, expect={"session.Objectives": 1, "#l1Finish.active": False, "#l1PatientMark.active": True})
     at(28.5, set={"#robot.position": [PATIENT[0], 1, PATIENT[2] - 1]})
     at(28.7, expect={"session.Objectives": 0, "save.Level": 2, "#t1m8.active": True, "minimap.follow": "/CutScene/Ambulance",
@@ -194,7 +194,7 @@ def road_walkthrough(variant):
     w = Walkthrough(variant, 1, 1, "the road of the civilians variant on a fresh install, scene to scene by the game's own "
                     "buttons: splash, main menu, the civilians level list, the tanker picked (the helicopter and the bus shown "
                     "locked), level 1 won as a player wins it, back to the menu, level 2 now open, the helicopter unlocked and "
-                    "the bus still locked")
+                    "the bus still locked, then the back buttons to the main menu")
     for k in ("save", "session", "start"): del w.data[k]
     w.at(0.1, expect={"engine.scene": "SplashScreen", "/Mediation.exists": True, "/Music.exists": True})
     w.at(0.1, expectLog=["[info] New Game Creation Successful --> *"])
@@ -229,7 +229,11 @@ def road_walkthrough(variant):
     w.at(41.9, expect={"#vehicle2.active": True, "#play.active": True, "#lock.active": False})
     w.at(41.9, click="#next")
     w.at(42.0, expect={"#vehicle3.active": True, "#play.active": False, "#lock.active": True, "#info/TextLabel.text": BUS_INFO})
-    w.at(42.1, expectNoLog=["[error]*", "[warning]*"])
+    w.at(42.1, click="#back")
+    w.at(42.2, expect={"engine.scene": "LevelSelection_civilians"})
+    w.at(42.3, click="#back")
+    w.at(42.4, expect={"engine.scene": "MainMenu"})
+    w.at(42.5, expectNoLog=["[error]*", "[warning]*"])
     write(os.path.join(R, 'walkthroughs', 'road_civilians.json'), w.data)
 
 BUS_INFO = "The bus is not in service yet"
@@ -279,7 +283,7 @@ objectives, shared with the helicopter.
 |---|---|---|---|
 | 1 | Walk to your vehicle and get in | robot into `l1Start` ("startpoint", beside the tanker) | `VehicleActivation`, start-point stay |
 | 2 | Put out the fire | tanker fully inside `l1Fire` ("Firepoint"); the demonstration's Next buttons; hold Spray, turn the cannon right 0.36 s, then left 0.72 s (one fire per 5 s of jet) | `WaterParticlesEffect.FireOff`, group out |
-| 3 | Stop at the crash site and get out | tanker fully inside `l1Finish` ("finishpoint"): it is lowered and the robot set down in `l1PlayerOut`; after 1.5 s walk out of `l1PlayerOut` ("playeractive"; the walkthrough uses the "Horizontal" axis) | `VehicleActivation`, playeractive exit, then its pending report |
+| 3 | Stop at the crash site and get out | tanker fully inside `l1Finish` ("finishpoint"): it is lowered and the robot set down in `l1PlayerOut`; after 1.5 s walk out of `l1PlayerOut` ("playeractive"; the walkthrough holds the "Vertical" axis for 1.2 s) | `VehicleActivation`, playeractive exit, then its pending report |
 | 4 | Help the injured man | robot onto the patient (tag "patient", at `l1PatientAt0`, marked by `l1PatientMark`; its collider is enabled at objective 3) | `VehicleActivation`, patient pickup |
 
 The pickup wins the level. 0.5 s later `robotOff_Pexil` sends the robot to height −20 and shows
