@@ -351,7 +351,8 @@ def sheet(b, tanker_t, heli_t):
     groups = len(L.groups)
     total = L.minutes * 60 + L.seconds
     bands = ", ".join(f"{lo}-{hi} % of the time left: {c} coins" for lo, hi, c in L.rewards)
-    rows = ["| 1 | Walk to your vehicle and get in | robot into `%sStart` (\"startpoint\", beside the parking place) | `VehicleActivation`, start-point stay | same |" % p]
+    rows = ["| 1 | Walk to your vehicle and get in | robot into `%sStart` (\"startpoint\", beside the parking place) | the same "
+            "(the helicopter is parked where the tanker would be) | `VehicleActivation`, start-point stay |" % p]
     for j, (place, count) in enumerate(L.groups):
         rows.append(f"| {j + 2} | Fire group {j + 1} of {groups} ({count} fire{'s' if count > 1 else ''}) | tanker into `{p}WTFire{place}` "
                     f"(\"Firepoint\"), hold Spray{', turn the cannon onto each fire' if count > 1 else ''} | helicopter into "
@@ -390,6 +391,30 @@ shown at the last objective) and the tanker's road posts `{p}WTPost*`; `HeliLast
 helicopter's fire zones `{p}HeliFire*` and its flight beacons `{p}HeliBeacon*`. The tanker stands in
 `{p}Garage` during the helicopter's mission (Items); the robot starts at `{p}RobotStart` (Items).
 
+{FINDINGS if L.n == 9 else "Levels 9 to 12 share one design; its findings are in the level 9 sheet."}
+
 Walkthroughs: `content/walkthroughs/animals_level{L.n:02d}_tanker.json` (won at about {tanker_t:.0f} s of game time) and
 `animals_level{L.n:02d}_helicopter.json` (won at about {heli_t:.0f} s); both check the reward line of the band reached.
+"""
+
+
+FINDINGS = """\
+Findings of levels 9 to 12 (levels 7 and up release no animal group at the start, so the spawned-animal
+list `Animalslisttwo` stays empty with the tanker):
+
+- The tanker's robot walking out of a "playeractive" volume reports, then makes the current animal
+  reachable (`Animalslisttwo[animalcolidercounter]`): with the list empty that is an OutOfRange
+  error. These levels therefore have no "playeractive" volume; the tanker's last objective is the
+  pickup of a stranded animal placed in the level (`lNStranded`, inside the rescue point), which needs
+  no spawned animal. Smallest mend: `makeCurrentAnimalReachable` does nothing when the counter is past
+  the list.
+- A delivery by the tanker's robot ("lastfinishpoint") reads the same list and fails the same way
+  before it reports, so the stranded animal cannot be delivered; the level ends at its pickup.
+- Boarding again relights the current fire group (`VehicleActive`): once every group is out that
+  indexes past `firespawnpoint`, and before that it doubles the group's fires. So the robot boards
+  once per level, and the tanker makes board + groups + pickup reports. The helicopter's matching
+  count is board + groups + landing; its cage and rope steps would add two reports the tanker
+  cannot match, so they are not objectives here (the cage button is shown after the landing, the
+  level is already won).
+- Objective texts are shared, so the last one names both vehicles' actions.
 """
