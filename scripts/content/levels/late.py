@@ -10,7 +10,7 @@ stands); the fires of a group stand 10 ahead of it, at x offsets 0, +3 and -3 (t
 right about 18 degrees, then left about 36). The helicopter hovers 1 above and 6 short of each fire
 (its jet hangs 1 below and 6 ahead), inside its own fire zone above the tanker's.
 """
-import hashlib, json, math
+import copy, hashlib, json, math, os
 from kit import *
 from level import Level
 from templates import ANIMALS
@@ -103,13 +103,31 @@ class Built:
             out.append({"FinishPoint": ref(f"{self.p}FirePlace{place}"),
                         "Instruction": f"Fire group {j + 1} of {len(L.groups)}: put out {what} at fire place {place + 1}"})
         out.append({"FinishPoint": ref(f"{self.p}Finish"),
-                    "Instruction": "Reach the rescue point: park the tanker and pick up the animal, or land the helicopter"})
+                    "Instruction": f"Reach the rescue point: park the tanker and pick up the {self.who}, or land the helicopter"})
         return out
 
 
+def template(name):
+    with open(os.path.join(R, "templates", name + ".json")) as fh: return json.load(fh)
+
+
+def stranded_object(variant, L, p):
+    """The tanker's rescuee: a copy of a rescuee template whose collider is on from the start."""
+    name = f"Animal_{L.stranded}" if variant.name == "animals" else variant.rescuees[L.n % len(variant.rescuees)]
+    o = copy.deepcopy(template(name))
+    o["id"] = f"{p}Stranded"
+    for c in o["components"]:
+        if c["type"] == "BoxCollider": c["fields"]["enabled"] = True
+    for k, child in enumerate(o.get("children", [])):
+        child["id"] = f"{p}Stranded{k}"
+    return o
+
+
 def build_level(variant, L):
-    if variant.name != "animals": return None
+    if variant.name not in ("animals", "civilians"): return None
     b = Built(L)
+    b.variant = variant
+    b.who = "patient" if variant.name == "civilians" else "animal"
     p, n = b.p, L.n
     word = WORDS[n]
     picks, lasts = b.picks, b.lasts
@@ -120,13 +138,7 @@ def build_level(variant, L):
         places.append(obj(f"{p}FirePlace{k}", f"FirePlace{k + 1}", children=[
             zone(f"{p}WTFire{k}", "Firepoint", b.wt_zone[k]),
             zone(f"{p}HeliFire{k}", "Firepoint", b.heli_zone[k])]))
-    stranded = f"{p}Stranded"
-    look = dict(ANIMALS)[L.stranded]
-    animal = obj(stranded, L.stranded, tag="animal", comps=[
-        {"type": "RigidBody", "fields": {"useGravity": False}}, box([1.5, 1.5, 1.5], True),
-        {"type": "NavAgent", "fields": {"enabled": False, "speed": 3}}, {"type": "Animator"}, {"type": "MinimapMarker"}],
-        children=[obj(f"{p}StrandedBody", "Body", comps=[shape("capsule", look)]),
-                  obj(f"{p}StrandedMark", "Mark", pos=[0, 2.5, 0], comps=[shape("sphere", YEL)])])
+    animal = stranded_object(variant, L, p)
     finish = obj(f"{p}Finish", "RescuePoint", children=[
         zone(f"{p}WTFinish", "finishpoint", b.wt_finish),
         zone(f"{p}HeliFinish", "finishpoint", b.heli_finish),
@@ -265,9 +277,9 @@ def group_done(w, b, j, t):
 
 def tanker_walkthrough(variant, b, final):
     L = b.L
-    w = Walkthrough(variant, L.n, 1, f"animals level {L.n} with the tanker, as a player: board, put out {len(L.groups)} fire groups "
+    w = Walkthrough(variant, L.n, 1, f"{variant.name} level {L.n} with the tanker, as a player: board, put out {len(L.groups)} fire groups "
                     "one after another from the fire places (the cannon turned onto each fire of a group)"
-                    + (", through the gate," if L.gate else "") + " park at the finish point, get out and pick up the stranded animal")
+                    + (", through the gate," if L.gate else "") + f" park at the finish point, get out and pick up the stranded {b.who}")
     board(w, b, 1)
     t = 3.0
     here = None
@@ -300,6 +312,7 @@ def tanker_walkthrough(variant, b, final):
     w.at(t + 3.5, set={"#robot.position": [b.animal[0], 1, b.animal[2]]})
     won = t + 3.7
     w.at(won, expect={f"#{b.p}Stranded.parent": "/Robot/CarryPoint"})
+    if b.who == "patient": w.at(won + 0.5, expect={"#cutScene.active": True})
     ending(w, b, won, final)
     w.write()
     return won
@@ -307,9 +320,9 @@ def tanker_walkthrough(variant, b, final):
 
 def heli_walkthrough(variant, b, final):
     L = b.L
-    w = Walkthrough(variant, L.n, 2, f"animals level {L.n} with the helicopter, as a player: board, fill the container at the pool, "
+    w = Walkthrough(variant, L.n, 2, f"{variant.name} level {L.n} with the helicopter, as a player: board, fill the container at the pool, "
                     f"drop water on {len(L.groups)} fire groups one after another"
-                    + (", through the gate," if L.gate else "") + " and land at the finish point, which releases the animal group")
+                    + (", through the gate," if L.gate else "") + f" and land at the finish point, which releases the {b.who} group")
     board(w, b, 2)
     w.at(3.2, set={"#heli.position": [-60, 2.5, 20]})
     w.at(3.4, expect={"#containerDownBtn.active": True})
@@ -338,7 +351,8 @@ def heli_walkthrough(variant, b, final):
         t = end + 0.5
     w.at(t, set={"#heli.position": b.heli_land})
     won = t + 0.2
-    w.at(won, expect={"/Deer.exists": True, "#cagedownbtn.active": True})
+    first = template(variant.rescuees[0])["name"]
+    w.at(won, expect={f"/{first}.exists": True, "#cagedownbtn.active": True})
     w.at(won + 1.8, expect={"#robot.position": b.placement})
     ending(w, b, won, final)
     w.write()
@@ -358,9 +372,9 @@ def sheet(b, tanker_t, heli_t):
                     f"(\"Firepoint\"), hold Spray{', turn the cannon onto each fire' if count > 1 else ''} | helicopter into "
                     f"`{p}HeliFire{place}` (\"Firepoint\", above), hold Drop water and hover before each fire | `WaterParticlesEffect.FireOff`, group out |")
     rows.append(f"| {groups + 2} | Reach the rescue point | tanker fully inside `{p}WTFinish` (\"finishpoint\": hand-over, no report; the tanker is "
-                f"lowered, the robot set down at `{p}RobotOut`), wait 1.5 s, then the robot onto `{p}Stranded` (\"animal\") | helicopter "
-                f"lands fully inside `{p}HeliFinish` (\"finishpoint\"); it releases the {b.picks} animals of group 0 at the "
-                f"`Animalpickpoint` posts and sets the robot down at `{p}RobotOut` 1.5 s later | tanker: `VehicleActivation`, animal pickup; "
+                f"lowered, the robot set down at `{p}RobotOut`), wait 1.5 s, then the robot onto `{p}Stranded` (\"{b.who}\"{', the ambulance cut scene starts' if b.who == 'patient' else ''}) | helicopter "
+                f"lands fully inside `{p}HeliFinish` (\"finishpoint\"); it releases the {b.picks} {b.who}s of group 0 at the "
+                f"`Animalpickpoint` posts and sets the robot down at `{p}RobotOut` 1.5 s later | tanker: `VehicleActivation`, {b.who} pickup; "
                 f"helicopter: `PlayerActive` / `HelicopterActive`, one landing report |")
     gate = ""
     if L.gate:
@@ -372,7 +386,7 @@ def sheet(b, tanker_t, heli_t):
              ("`WTfirepoint` = `%sWTFire0`..`%sWTFire%d`, `WTfinishpoint` = `%sWTFinish`, `Helifinishpoint` = `%sHeliFinish`"
               % (p, p, len(L.fireplaces) - 1, p, p))
     return f"""\
-## Animals, level {L.n}, tanker (vehicle 1) and helicopter (vehicle 2)
+## {b.variant.title}, level {L.n}, tanker (vehicle 1) and helicopter (vehicle 2)
 
 Countdown {L.minutes}:{L.seconds:02d} ({total} s); reward bands: {bands}. No animal group stands at
 the start (levels 7 and up). {groups} fire groups burn one after another (`FireActiveIndex`): each
@@ -386,15 +400,15 @@ the other vehicle's volume inside it.
 {chr(10).join(rows)}
 {gate}
 Placer `ActivePointsLevel{word}`: {placer}; `Animalpickpoint` = the {b.picks} posts `{p}AnimalAt0`.. where
-the landing releases the animal group; `WTLastfinishpoint` = `{p}WTRescueSpot` (the stranded animal,
+the landing releases the animal group; `WTLastfinishpoint` = `{p}WTRescueSpot` (the stranded {b.who},
 shown at the last objective) and the tanker's road posts `{p}WTPost*`; `HeliLastfinishpoint` = the
 helicopter's fire zones `{p}HeliFire*` and its flight beacons `{p}HeliBeacon*`. The tanker stands in
 `{p}Garage` during the helicopter's mission (Items); the robot starts at `{p}RobotStart` (Items).
 
 {FINDINGS if L.n == 9 else "Levels 9 to 12 share one design; its findings are in the level 9 sheet."}
 
-Walkthroughs: `content/walkthroughs/animals_level{L.n:02d}_tanker.json` (won at about {tanker_t:.0f} s of game time) and
-`animals_level{L.n:02d}_helicopter.json` (won at about {heli_t:.0f} s); both check the reward line of the band reached.
+Walkthroughs: `content/walkthroughs/{b.variant.name}_level{L.n:02d}_tanker.json` (won at about {tanker_t:.0f} s of game time) and
+`{b.variant.name}_level{L.n:02d}_helicopter.json` (won at about {heli_t:.0f} s); both check the reward line of the band reached.
 """
 
 
