@@ -114,6 +114,7 @@ def build_civilians(variant):
     }
     road = [0.25, 0.25, 0.25, 1]
     content = obj("level1", "Level1", active=False, children=[
+        guided_level(),
         point("l1VehicleSpawn", [0, 0.8, 0]), point("l1HeliSecond", [0, 6, 0]),
         point("l1RobotOut", OUT),
         point("l1PatientAt0", PATIENT),
