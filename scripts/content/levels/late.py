@@ -234,11 +234,12 @@ def ending(w, b, t, final):
     w.at(t, expectNoLog=["[error]*", "[warning]*"])
     w.at(t, expectLog=[reward_line(L, t)])
     panel = "#finalComplete.active" if final else "#levelComplete.active"
-    w.at(t + 2.4, expect={panel: True, "#timer.active": True})
-    w.at(t + 4.6, expect={"engine.timeScale": 0})
-    w.at(t + 4.6, expect={"saveFile": save_text(L.n + 1)})
-    w.at(t + 4.6, expectNoLog=["[error]*", "[warning]*"])
-    w.data["until"] = round(t + 4.7, 4)
+    delay = b.variant.win_delay
+    w.at(t + delay + 0.4, expect={panel: True, "#timer.active": True})
+    w.at(t + delay + 2.6, expect={"engine.timeScale": 0})
+    w.at(t + delay + 2.6, expect={"saveFile": save_text(L.n + 1)})
+    w.at(t + delay + 2.6, expectNoLog=["[error]*", "[warning]*"])
+    w.data["until"] = round(t + delay + 2.7, 4)
 
 
 def board(w, b, vehicle):
