@@ -214,6 +214,7 @@ def build_level(variant, L):
     final = playable_levels(variant, n) == n and n == 12
     tanker_t = tanker_walkthrough(variant, b, final)
     heli_t = heli_walkthrough(variant, b, final)
+    if n == 9 and variant.name == "animals": countdown_scenario(variant, b)
     return Level(n, record, content, sheet=sheet(b, tanker_t, heli_t), parking=(f"{p}VehicleSpawn", f"{p}VehicleSpawn"), gates=gates)
 
 
@@ -317,6 +318,25 @@ def tanker_walkthrough(variant, b, final):
     ending(w, b, won, final)
     w.write()
     return won
+
+
+def countdown_scenario(variant, b):
+    """The tanker sprays one fire and then stands still: the countdown loses the level."""
+    L = b.L
+    total = L.minutes * 60 + L.seconds
+    w = Walkthrough(variant, L.n, 1, f"{variant.name} level {L.n} against its countdown: the tanker boards and sprays the first fire, "
+                    "then stands still until the time runs out; the level is lost and nothing is unlocked")
+    board(w, b, 1)
+    w.at(3.0, set={"#tanker.position": b.tanker_at[L.groups[0][0]]})
+    w.at(3.4, press="#spray")
+    w.at(10.5, expect={"#timerText/TextLabel.text": "%02d:%02d" % divmod(total - 11, 60), "#countDown.active": False})
+    w.at(total - 4.5, expect={"#countDown.active": True, "session.GameStatus": ""})
+    w.at(total + 0.5, expect={"session.GameStatus": "Loose", "#timerText/TextLabel.text": "00:00", "#countDown.active": False})
+    w.at(total + 2.5, expect={"#levelFailed.active": True, "#levelComplete.active": False, "save.Level": L.n, "saveFile": save_text(L.n)})
+    w.at(total + 4.6, expect={"engine.timeScale": 0})
+    w.data["until"] = total + 4.7
+    w.data["save"]["Level"] = L.n
+    write(os.path.join(ROOT, "tests", "scenarios", "content", f"{variant.name}_level{L.n:02d}_countdown.json"), w.data)
 
 
 def heli_walkthrough(variant, b, final):
