@@ -174,7 +174,7 @@ def build_level(variant, L):
         roads.append(obj(f"{p}Road{k}", "Road", pos=b.at((x0 + x1) / 2, 0.02, (z0 + z1) / 2), euler=[0, round(yaw, 3), 0],
                          scale=[8, 1, round(length + 8, 3)], comps=[shape("plane", [0.25, 0.25, 0.25, 1])]))
     trees = [obj(f"{p}Tree{k}", "Tree", pos=b.at(x, 3, z), scale=[2, 6, 2], comps=[shape("cylinder", GRN)])
-             for k, (x, z) in enumerate([(-14, 20), (14, -12), (-20, 60), (fx + 30, fz), (fx - 16, fz + 14)])]
+             for k, (x, z) in enumerate([(-14, 20), (14, -6), (-20, 60), (fx + 30, fz), (fx - 16, fz + 14)])]
     gates = {}
     extra = []
     if L.gate:
