@@ -13,7 +13,6 @@ right about 18 degrees, then left about 36). The helicopter hovers 1 above and 6
 import copy, hashlib, json, math, os
 from kit import *
 from level import Level
-from templates import ANIMALS
 
 WORDS = {9: "Nine", 10: "Ten", 11: "Eleven", 12: "Twelve"}
 # Placer entry counts: animal pick points, last finish points (both vehicles).
