@@ -2,7 +2,7 @@
 import math
 from kit import *
 from level import Level
-from levels.steps58 import Moves
+from levels.steps58 import Moves, stranded
 
 ROAD = [0.25, 0.25, 0.25, 1]
 TURN = 0.36                         # seconds on Turn right: about 18 degrees of cannon
@@ -10,8 +10,10 @@ A = math.radians(18)
 # Group 0 at the bridge (WTFP1), groups 1 and 2 at the sawmill (WTFP2); group 2 needs the cannon turned.
 GROUPS = [[[90, 2, 80]], [[120, 2, 80]], [[round(120 + 9.5 * math.sin(A), 2), 2, round(70.5 + 9.5 * math.cos(A), 2)]]]
 HOVER = [[90, 3, 74], [120, 3, 74], [GROUPS[2][0][0], 3, round(GROUPS[2][0][2] - 6, 2)]]
-STATION = [130, 1, 112]
+FINISH = [130, 1, 112]       # the tanker's finish point, before the fire station
 HELIPAD = [108, 1, 112]
+STRANDED = [120, 0.9, 128]   # the stranded rescuee behind the station yard
+ROBOT_OUT = [120, 1, 120]
 
 def build(variant):
     civ = variant.name == "civilians"
@@ -26,7 +28,8 @@ def build(variant):
                        {"Instruction": "Put out the fire at the bridge"},
                        {"Instruction": "Put out the fire at the sawmill"},
                        {"Instruction": "Put out the sawmill's second fire"},
-                       {"FinishPoint": ref("l7Station"), "Instruction": "Park at the fire station (helicopter: the helipad beside it)"}],
+                       {"FinishPoint": ref("l7Rescue"), "Instruction": ("Reach the station yard: park the tanker and pick up the " +
+                        ("injured worker" if civ else "stranded fawn") + ", or land the helicopter on the helipad")}],
         "isTimeBased": True, "Minutes": 2, "Seconds": 30, "GiveReward": True,
         "RewardLevels": [{"MinTime": 70, "MaxTime": 100, "RewardInfo": [{"RewardType": "Coins", "RewardAmount": 250}]},
                          {"MinTime": 40, "MaxTime": 69, "RewardInfo": [{"RewardType": "Coins", "RewardAmount": 150}]},
@@ -36,7 +39,7 @@ def build(variant):
         "firespawnpoint": fires,
         "animallastspawnpoint": [{"index": 0, "Animallastpos": 1, "Animallastposition": ref("l7DropAt"), "Animallastmovepoint": ref("l7DropWalkTo")}],
     }
-    placer = {"WTFP1": ref("l7WTFire1"), "WTFP2": ref("l7WTFire2"), "WTFPfinishpoint": ref("l7Station"),
+    placer = {"WTFP1": ref("l7WTFire1"), "WTFP2": ref("l7WTFire2"), "WTFPfinishpoint": ref("l7WTFinish"),
               "HELIfinishpoint": ref("l7Helipad"),
               "HeliAnimalpoints": [ref(f"l7HeliAnimal{k}") for k in range(4)],
               "HeliLastFinishPoint": [ref(f"l7HeliLast{k}") for k in range(5)],
@@ -45,8 +48,11 @@ def build(variant):
             point("l7RobotStart", [100, 1, 32]), walkzone("l7Start", "startpoint", [94, 1, 40]),
             zone("l7WTFire1", "Firepoint", [90, 1, 70]), zone("l7WTFire2", "Firepoint", [120, 1, 70]),
             zone("l7HeliFire0", "Firepoint", [90, 1, 74]), zone("l7HeliFire1", "Firepoint", [121, 1, 74]),
-            zone("l7Station", "Hospital_park", STATION), zone("l7Helipad", "finishpoint", HELIPAD),
-            point("l7RobotOut", [108, 1, 124]), point("l7AnimalAt0", [60, 0.8, 120]),
+            obj("l7Rescue", "StationYard", children=[
+                zone("l7WTFinish", "finishpoint", FINISH), zone("l7Helipad", "finishpoint", HELIPAD),
+                obj("l7RescueSpot", "StrandedSpot", pos=STRANDED, comps=[{"type": "MinimapMarker"}],
+                    children=[stranded(variant, "l7Stranded")])]),
+            point("l7RobotOut", ROBOT_OUT), point("l7AnimalAt0", [60, 0.8, 120]),
             point("l7DropAt", [40, 0.8, 140]), point("l7DropWalkTo", [34, 0.8, 144])]
     kids += [point(f"l7FireAt{g}_{k}", f) for g, fs in enumerate(GROUPS) for k, f in enumerate(fs)]
     # The meadow's rescue points, unused by this level's missions (kept inactive; see the sheet).
@@ -77,9 +83,8 @@ def tanker_walkthrough(variant):
     w.at(3.0, expect={"/Fire.exists": True, "/Fire.position": GROUPS[0][0]})
     m.tanker_fire([90, 0.8, 70]).tanker_fire([120, 0.8, 70]).tanker_fire([120, 0.8, 70], turns=[TURN])
     m.wait(0.2)
-    w.at(m.t, set={"#tanker.position": [STATION[0], 0.8, STATION[2]]})
-    m.reported({"#l7Station.active": False})
-    m.t += 0.2
+    m.tanker_rescue([FINISH[0], 0.8, FINISH[2]], ROBOT_OUT, STRANDED, variant.name == "civilians")
+    w.at(m.t, expect={"#l7Stranded.parent": "/Robot/CarryPoint", "#l7Rescue.active": False, "#l7Helipad.active": False})
     w.at(m.t, expectLog=["[info] Reward # 0-> 250 Coins"])
     m.end(7)
     w.write()
@@ -110,8 +115,11 @@ reset when a group ends). The helicopter's fire points `l7HeliFire0` and `l7Heli
 units on from the tanker's (a tanker parked in its own point is not fully inside them). The
 placer `ActivePointsLevelSeven` (on `level7`) only hides: with the tanker it hides and unmarks
 `HELIfinishpoint` (`l7Helipad`), `HeliAnimalpoints` 0-3 and `HeliLastFinishPoint` 0-4; with the
-helicopter it hides `WTFP1`, `WTFP2`, hides and unmarks `WTFPfinishpoint` (`l7Station`) and
-`WTlastFinishPoint` 0-4.
+helicopter it hides `WTFP1`, `WTFP2`, hides and unmarks `WTFPfinishpoint` (`l7WTFinish`) and
+`WTlastFinishPoint` 0-4. The last objective's finish point is the station yard `l7Rescue`, a
+group holding both vehicles' finish points and the stranded fawn's spot (`l7RescueSpot` with
+`l7Stranded`, a copy of the deer template whose collider is on from the start); the objective
+flow shows it at the last objective, the placer has hidden the other vehicle's finish point in it.
 
 | # | Objective | Tanker (vehicle 1) | Helicopter (vehicle 2) | Reported by |
 |---|---|---|---|---|
@@ -119,23 +127,23 @@ helicopter it hides `WTFP1`, `WTFP2`, hides and unmarks `WTFPfinishpoint` (`l7St
 | 2 | Put out the fire at the bridge | tanker fully inside `l7WTFire1`, hold Spray | fill at the pool, hover inside `l7HeliFire0` 6 short of the fire, hold Drop water | `WaterParticlesEffect.FireOff` |
 | 3 | Put out the fire at the sawmill | tanker fully inside `l7WTFire2`, hold Spray | hover inside `l7HeliFire1` | `WaterParticlesEffect.FireOff` |
 | 4 | Put out the sawmill's second fire | stay, hold Spray and Turn right 0.36 s | hover 6 short of it inside `l7HeliFire1` | `WaterParticlesEffect.FireOff` |
-| 5 | Park at the fire station | tanker into `l7Station` (tag "Hospital_park": the tanker is stopped, this objective's finish point) | land fully inside `l7Helipad` ("finishpoint"; landing the helicopter in the shown `l7Station` reports too) | `PlayerActive` "Hospital_park" stay / landing |
+| 5 | Reach the station yard | tanker fully inside `l7WTFinish` ("finishpoint": no report; the tanker is lowered and the robot set down at `l7RobotOut`), wait 1.5 s, robot onto `l7Stranded` ("animal") | land fully inside `l7Helipad` ("finishpoint") | tanker: `VehicleActivation`, animal pickup; helicopter: landing |
 
 From level 7 `VehicleActivation` releases no animal group at start, and only a helicopter
-landing in a finish point releases one (`HelicopterActive`). With the tanker the level therefore
-has no animal at all: a tanker finish point would hand over to the robot, and the robot leaving
-the "playeractive" volume would look up the current animal in an empty list (an out-of-range
-error), and nothing could be delivered to `WTlastFinishPoint`. Both vehicles share one objective
-list, so the helicopter's animal rescue (pick points, last finish points) cannot be matched by
-the tanker either. The level is therefore a fire-and-park level for both: the tanker parks in a
-"Hospital_park" volume (the one volume besides fires that reports for the fire-brigade vehicle
-without an animal). The meadow's `HeliAnimalpoints` (`l7HeliAnimal0-3`, "animalpickpoint"),
-`HeliLastFinishPoint` (`l7HeliLast0-4`, "helilastfinishpoint") and `WTlastFinishPoint`
-(`l7WTLast0-4`, "lastfinishpoint") are placed and kept inactive: active, a pick point or last
-finish point would report on every physics step the helicopter stands in it. The helicopter's
-landing releases the group of one (`l7AnimalAt0`) after the win. Smallest mend: release the first
-group at start from level 7 on for the fire-brigade vehicle as well (or give each vehicle its
-own objective list); then the lists above can carry a rescue.
+landing in a finish point releases one (`HelicopterActive`). With the tanker the spawned-animal
+list stays empty: the robot leaving a "playeractive" volume would look up the current animal in
+it (an out-of-range error), and a delivery to a last finish point reads it too. So the level has
+no "playeractive" volume and the tanker's rescue is the pickup of an animal placed in the level
+(the pickup needs no spawned animal); it ends the level. Both vehicles share one objective list,
+so the helicopter's matching report is its landing; its cage, rope, pick points and last finish
+points would add reports the tanker cannot match. The meadow's `HeliAnimalpoints`
+(`l7HeliAnimal0-3`, "animalpickpoint"), `HeliLastFinishPoint` (`l7HeliLast0-4`,
+"helilastfinishpoint") and `WTlastFinishPoint` (`l7WTLast0-4`, "lastfinishpoint") are placed
+and kept inactive: active, a pick point or last finish point would report on every physics step
+the helicopter stands in it. The helicopter's landing releases the group of one (`l7AnimalAt0`)
+after the win. Smallest mend: release the first group at start from level 7 on for the
+fire-brigade vehicle as well, or make `makeCurrentAnimalReachable` skip an index past the list
+(or give each vehicle its own objective list); then the lists above can carry a rescue.
 
 Walkthroughs: `content/walkthroughs/animals_level07_tanker.json`, `animals_level07_helicopter.json`
 (about 26 s of game time each).
@@ -145,10 +153,11 @@ CIV_SHEET = """\
 ## Civilians, level 7: the bridge and the sawmill (both vehicles)
 
 The same level as the animals level 7 (see there): countdown, reward bands, fire groups, fire
-points, placer and objectives. As in the animals variant, no patient group is released at
-start from level 7 on, so the tanker's robot has nobody to pick up and the level is a
-fire-and-park level for both vehicles; the helicopter's landing releases the group of one
-(`l7AnimalAt0`, a patient here) after the win, and no ambulance cut scene plays.
+points, placer and objectives. The stranded rescuee `l7Stranded` is an injured sawmill worker (a copy of a
+patient template, tag "patient", collider on): the tanker's robot picks them up, which wins
+the level and starts the ambulance cut scene (drive the ambulance into the hospital bay; the
+civilians scene waits 6 s before the panel). The helicopter's landing wins as in the animals
+level and releases the group of one (`l7AnimalAt0`, a patient here) after the win.
 
 Walkthroughs: `content/walkthroughs/civilians_level07_tanker.json`, `civilians_level07_helicopter.json`.
 """

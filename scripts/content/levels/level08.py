@@ -2,7 +2,7 @@
 import math
 from kit import *
 from level import Level
-from levels.steps58 import Moves
+from levels.steps58 import Moves, stranded
 
 ROAD = [0.25, 0.25, 0.25, 1]
 TANKER = [-100, 0.8, 100]           # inside WTfirepoint
@@ -17,8 +17,10 @@ def aimed(deg):
 ANGLES = [[0], [0, 18], [-18, 18], [0, 18, -18]]
 TURNS = [[], [0, TURN], [-TURN, 2 * TURN], [0, TURN, -2 * TURN]]
 GROUPS = [[aimed(d) for d in g] for g in ANGLES]
-GATE = [-120, 1, 130]
+FINISH = [-120, 1, 130]      # the tanker's finish point at the depot gate
 HELIPAD = [-80, 1, 130]
+STRANDED = [-100, 0.9, 141]  # the stranded rescuee by the gatehouse
+ROBOT_OUT = [-100, 1, 133]
 
 def build(variant):
     civ = variant.name == "civilians"
@@ -34,7 +36,8 @@ def build(variant):
                        {"Instruction": "Put out the two fires at the pump house"},
                        {"Instruction": "Put out the two fires at the loading bay"},
                        {"Instruction": "Put out the last three fires of the depot"},
-                       {"FinishPoint": ref("l8Gate"), "Instruction": "Park at the depot gate (helicopter: the helipad)"}],
+                       {"FinishPoint": ref("l8Rescue"), "Instruction": ("Reach the depot gate: park the tanker and pick up the " +
+                        ("injured worker" if civ else "stranded bear cub") + ", or land the helicopter on the helipad")}],
         "isTimeBased": True, "Minutes": 2, "Seconds": 0, "GiveReward": True,
         "RewardLevels": [{"MinTime": 75, "MaxTime": 100, "RewardInfo": [{"RewardType": "Coins", "RewardAmount": 400}]},
                          {"MinTime": 50, "MaxTime": 74, "RewardInfo": [{"RewardType": "Coins", "RewardAmount": 250}]},
@@ -44,15 +47,19 @@ def build(variant):
         "firespawnpoint": fires,
         "animallastspawnpoint": [{"index": 0, "Animallastpos": 1, "Animallastposition": ref("l8DropAt"), "Animallastmovepoint": ref("l8DropWalkTo")}],
     }
-    placer = {"WTfirepoint": ref("l8WTFire"), "WTfinishmainpoint": ref("l8Gate"), "Helifinishmainpoint": ref("l8Helipad"),
+    placer = {"WTfirepoint": ref("l8WTFire"), "WTfinishmainpoint": ref("l8WTFinish"), "Helifinishmainpoint": ref("l8Helipad"),
               "Helianimalpickpoint": [ref(f"l8HeliAnimal{k}") for k in range(7)],
               "WTlastfinishpoint": [ref(f"l8WTLast{k}") for k in range(8)],
               "Helilastfinishpoint": [ref(f"l8HeliLast{k}") for k in range(8)]}
     kids = [point("l8VehicleSpawn", [-100, 0.8, 60]), point("l8TankerPark", [-112, 0.8, 60]),
             point("l8RobotStart", [-90, 1, 52]), walkzone("l8Start", "startpoint", [-96, 1, 60]),
             zone("l8WTFire", "Firepoint", [TANKER[0], 1, TANKER[2]]), zone("l8HeliFire", "Firepoint", [TANKER[0], 1, TANKER[2] + 4]),
-            zone("l8Gate", "Hospital_park", GATE), zone("l8Helipad", "finishpoint", HELIPAD),
-            point("l8RobotOut", [-80, 1, 142]), point("l8AnimalAt0", [-130, 0.8, 140]),
+            obj("l8Rescue", "DepotGate", children=[
+                zone("l8WTFinish", "finishpoint", FINISH), zone("l8Helipad", "finishpoint", HELIPAD),
+                obj("l8RescueSpot", "StrandedSpot", pos=STRANDED, comps=[{"type": "MinimapMarker"}],
+                    children=[stranded(variant, "l8Stranded", 6)])]),
+            obj("l8Gatehouse", "Gatehouse", pos=[-100, 2, 148], scale=[8, 4, 5], comps=[shape("box", [0.6, 0.6, 0.65, 1])]),
+            point("l8RobotOut", ROBOT_OUT), point("l8AnimalAt0", [-130, 0.8, 140]),
             point("l8DropAt", [-140, 0.8, 120]), point("l8DropWalkTo", [-145, 0.8, 114])]
     kids += [point(f"l8FireAt{g}_{k}", f) for g, fs in enumerate(GROUPS) for k, f in enumerate(fs)]
     # The depot's rescue points, unused by this level's missions (kept inactive; see the sheet).
@@ -72,16 +79,15 @@ def build(variant):
 def tanker_walkthrough(variant):
     w = Walkthrough(variant, 8, 1, f"{variant.name} level 8 with the tanker, as a player: board, drive into the depot's fire "
                     "point and put out the four fire groups from there, turning the cannon right and left onto each "
-                    "fire, then park at the depot gate, within the countdown")
+                    "fire, then park at the depot gate and pick up the one left there, within the countdown")
     m = Moves(w, 6, variant).board([-96, 1, 60])
     w.at(0.3, expect={"#timer.active": True, "#l8WTFire.active": True, "#l8Helipad.active": False,
                       "#l8HeliAnimal0.active": False, "#l8WTLast0.active": False})
     for g in range(4):
         m.tanker_fire(TANKER, fires=len(GROUPS[g]), turns=TURNS[g])
     m.wait(0.2)
-    w.at(m.t, set={"#tanker.position": [GATE[0], 0.8, GATE[2]]})
-    m.reported({"#l8Gate.active": False})
-    m.t += 0.2
+    m.tanker_rescue([FINISH[0], 0.8, FINISH[2]], ROBOT_OUT, STRANDED, variant.name == "civilians")
+    w.at(m.t, expect={"#l8Stranded.parent": "/Robot/CarryPoint", "#l8Rescue.active": False, "#l8Helipad.active": False})
     w.at(m.t, expectLog=["[info] Reward # 0-> 250 Coins"])
     m.end(8)
     w.write()
@@ -113,7 +119,10 @@ when a group ends): group 0 straight ahead; group 1 straight, then 18 degrees ri
 hovers 6 short of each fire inside `l8HeliFire`. The placer `ActivePointsLevelEight` (on `level8`)
 only hides: with the tanker `Helifinishmainpoint` (`l8Helipad`), `Helianimalpickpoint` 0-6 and
 `Helilastfinishpoint` 0-7 (each hidden and unmarked); with the helicopter `WTfirepoint`, then
-`WTfinishmainpoint` (`l8Gate`) and `WTlastfinishpoint` 0-7 (hidden and unmarked).
+`WTfinishmainpoint` (`l8WTFinish`) and `WTlastfinishpoint` 0-7 (hidden and unmarked). The last
+objective's finish point is the depot gate `l8Rescue`, a group holding both vehicles' finish
+points and the stranded bear cub's spot (`l8RescueSpot` with `l8Stranded`, a copy of the bear
+template with its collider on), as in level 7.
 
 | # | Objective | Tanker (vehicle 1) | Helicopter (vehicle 2) | Reported by |
 |---|---|---|---|---|
@@ -122,11 +131,11 @@ only hides: with the tanker `Helifinishmainpoint` (`l8Helipad`), `Helianimalpick
 | 3 | The pump house (two fires) | hold Spray; Turn right 0.36 s after the first | hover at each fire in turn | `WaterParticlesEffect.FireOff` |
 | 4 | The loading bay (two fires) | Turn left 0.36 s, then Turn right 0.72 s | the same | `WaterParticlesEffect.FireOff` |
 | 5 | The last three fires | straight, Turn right 0.36 s, Turn left 0.72 s | the same | `WaterParticlesEffect.FireOff` |
-| 6 | Park at the depot gate | tanker into `l8Gate` ("Hospital_park", this objective's finish point) | land fully inside `l8Helipad` ("finishpoint") | `PlayerActive` "Hospital_park" stay / landing |
+| 6 | Reach the depot gate | tanker fully inside `l8WTFinish` ("finishpoint": the tanker is lowered, the robot set down at `l8RobotOut`), wait 1.5 s, robot onto `l8Stranded` ("animal") | land fully inside `l8Helipad` ("finishpoint") | tanker: `VehicleActivation`, animal pickup; helicopter: landing |
 
-As in level 7, no animal is released at start, so the tanker has no animal to rescue and the
-level is a fire-and-park level for both vehicles (see the level 7 sheet for the fault and the
-mend). The depot's `Helianimalpickpoint` (`l8HeliAnimal0-6`), `WTlastfinishpoint` (`l8WTLast0-7`)
+As in level 7, no animal is released at start, so the tanker's rescue is the pickup of the
+animal placed in the level and the helicopter's is its landing (see the level 7 sheet for the
+fault and the mend). The depot's `Helianimalpickpoint` (`l8HeliAnimal0-6`), `WTlastfinishpoint` (`l8WTLast0-7`)
 and `Helilastfinishpoint` (`l8HeliLast0-7`) are placed and kept inactive.
 
 Walkthroughs: `content/walkthroughs/animals_level08_tanker.json`, `animals_level08_helicopter.json`
@@ -137,10 +146,11 @@ CIV_SHEET = """\
 ## Civilians, level 8: the fuel depot (both vehicles)
 
 The same level as the animals level 8 (see there): countdown, reward bands, fire groups, fire
-points, placer and objectives. As in the animals variant, no patient group is released at
-start from level 7 on, so the tanker's robot has nobody to pick up and the level is a
-fire-and-park level for both vehicles; the helicopter's landing releases the group of one
-(`l8AnimalAt0`, a patient here) after the win, and no ambulance cut scene plays.
+points, placer and objectives. The stranded rescuee `l8Stranded` is an injured depot worker (a copy of a
+patient template, tag "patient", collider on): the tanker's robot picks them up, which wins
+the level and starts the ambulance cut scene (drive the ambulance into the hospital bay; the
+civilians scene waits 6 s before the panel). The helicopter's landing wins as in the animals
+level and releases the group of one (`l8AnimalAt0`, a patient here) after the win.
 
 Walkthroughs: `content/walkthroughs/civilians_level08_tanker.json`, `civilians_level08_helicopter.json`.
 """

@@ -1,4 +1,5 @@
 """Walkthrough moves shared by the modules of levels 5 to 8 (not a level module itself)."""
+import copy, json, os
 from kit import *
 
 # Progress file digests of {"RemoveAds": false, "Level": N, "Coins": 0}, by N.
@@ -10,6 +11,16 @@ SAVE_HASH = {6: "cb60324e6f6f498f801e938fb33893aa4df619312dacc2d757d666becd70eb5
 def save_text(level):
     return ('{\n    "RemoveAds": false,\n    "Level": %d,\n    "Coins": 0,\n    "hashOfSaveData": "%s"\n}'
             % (level, SAVE_HASH.get(level, "")))
+
+def stranded(variant, i, pick=0):
+    """A rescuee placed in the level with its collider on: the tanker's robot picks it up without
+    a spawned group (levels 7 and up spawn none at start). A copy of a rescuee template."""
+    with open(os.path.join(R, "templates", variant.rescuees[pick] + ".json")) as fh: o = copy.deepcopy(json.load(fh))
+    o["id"] = i
+    for c in o["components"]:
+        if c["type"] == "BoxCollider": c["fields"]["enabled"] = True
+    for k, child in enumerate(o.get("children", [])): child["id"] = f"{i}{k}"
+    return o
 
 def add(p, d):
     return [round(a + b, 4) for a, b in zip(p, d)]
@@ -112,6 +123,16 @@ class Moves:
         w.at(self.t + 5.0, axis={"AmbulanceVertical": 0})
         self.t += 0.2
         return self
+
+    def tanker_rescue(self, finish, robot_out, rescuee, civ):
+        """Park in the finish point (the tanker is lowered, the robot set down), then the robot onto
+        the stranded rescuee: the pickup reports (a patient's starts the ambulance cut scene)."""
+        w = self.w
+        w.at(self.t, set={"#tanker.position": finish})
+        w.at(self.t + 2.0, expect={"#robot.position": robot_out, "#tanker.position": [finish[0], -20, finish[2]]})
+        self.t += 3.5
+        if civ: return self.tanker_patient(rescuee)
+        return self.robot_to(rescuee)
 
     def heli_land(self, at):
         self.w.at(self.t, set={"#heli.position": at})
