@@ -54,7 +54,8 @@ def build(variant):
     else:
         kids += [point("l5AnimalAt0", ANIMAL_AT[0]), point("l5AnimalAt1", ANIMAL_AT[1]),
                  walkzone("l5Shelter", "lastfinishpoint", [100, 1, -20]),
-                 zone("l5HeliDrop", "helilastfinishpoint", [100, 1, 0]),
+                 # Around the pick point: the landing there freezes the helicopter for good (see the sheet).
+                 zone("l5HeliDrop", "helilastfinishpoint", PICK_AT[0]),
                  obj("l5Fence", "Shelter", pos=[104, 1, -24], scale=[1, 2, 8], comps=[shape("box", [0.6, 0.4, 0.2, 1])])]
     kids += [point(f"l5FireAt{k}", f) for k, f in enumerate(FIRES)]
     kids += [zone(f"l5WTFire{k}", "Firepoint", p, active=False) for k, p in enumerate(WT_ZONE)]
@@ -94,7 +95,7 @@ def heli_walkthrough(variant):
     w = Walkthrough(variant, 5, 2, "animals level 5 with the helicopter, as a player: board, fill the container at the pool, "
                     "drop water on the eight fire groups one after another, land at the finish point, lower the cage, "
                     "hand the first animal's sack to the rope at the shelter, then land at the second animal's pick "
-                    "point and at the drop point beside the shelter")
+                    "point, where the drop volume shown next takes the delivery")
     m = Moves(w, 14).board([-46, 1, -100])
     w.at(0.3, expect={"#l5WTFire0.active": False, "#l5HeliFire1.active": True, "#l5HeliFinish.active": True,
                       "#tanker.position": [-62, 0.8, -100]})
@@ -103,7 +104,11 @@ def heli_walkthrough(variant):
         m.heli_fire([FIRES[k]])
     m.heli_land([38, 0.8, -20]).heli_cage([46, 1, -14])
     m.heli_rope([100, 1, -20], [90, 1, -30])
-    m.heli_to([70, 0.8, 12]).heli_to([100, 0.8, 0])
+    # One landing, two reports on consecutive physics steps: the pick, then the drop volume shown.
+    w.at(m.t, set={"#heli.position": [70, 0.8, 12]})
+    m.left -= 1
+    m.reported({"#l5HeliDrop.active": False, "#l5HeliAnimal0.active": False, "session.countanimals": 1}, dt=0.3)
+    m.t += 0.5
     m.end(5)
     w.write()
 
@@ -157,21 +162,24 @@ group is spawned from its last position down).
 | 11 | Rescue the first animal | robot onto the animal at `l5AnimalAt1` | Lower cage (robot set down at `l5RobotOut2` 1.5 s later) | `VehicleActivation` pickup / `PlayerActive.RobotActive` |
 | 12 | Bring the first animal to the shelter | robot into `l5Shelter` ("lastfinishpoint") | robot into `l5Shelter`, Rope; 2 s later | `VehicleActivation` delivery / `VehicleActivation.LastTask` |
 | 13 | Rescue the second animal | 3 s after the delivery, robot onto the animal at `l5AnimalAt0` | land fully inside `l5HeliAnimal0` ("animalpickpoint", this objective's finish point) | `VehicleActivation` pickup / `PlayerActive` animal pick point |
-| 14 | Bring the second animal to the shelter | robot into `l5Shelter` | land fully inside `l5HeliDrop` ("helilastfinishpoint", this objective's finish point) | `VehicleActivation` delivery / `PlayerActive` last finish point |
+| 14 | Bring the second animal to the shelter | robot into `l5Shelter` | stay landed: `l5HeliDrop` ("helilastfinishpoint", this objective's finish point) lies around the pick point and is shown now; the animal is set down at `l5DropAt` by the shelter | `VehicleActivation` delivery / `PlayerActive` last finish point |
 
 Objectives 13 and 14 carry the helicopter's pick and drop volumes as finish points: both report on
 every physics step while the helicopter stands inside, so only the objective flow (which hides
 the finish point at the report) keeps them to one report. With the tanker they mark where the
-second animal stands and the shelter's side.
+second animal stands.
 
 Finding: the landing at an animal pick point freezes the helicopter (`Freeze::All`) and hands the
-controls to the robot; only `AnimalInside` (an animal walking into the cage) gives them back.
-The scene has no cage volumes (`Animalcoming`, `AnimalInside`) and the cage door carries no
-"cagedoor" tag, and `AnimalInside` would unfreeze the first `PlayerActive` of the scene, which in
-a helicopter level is the shown tanker. A player therefore cannot fly from `l5HeliAnimal0` to
-`l5HeliDrop`; the walkthrough moves the helicopter by its position. Mend: the cage volumes and
-tag in the scene, and `AnimalInside` working on the helicopter (with the `VehicleActivation` fix
-of the level 1 findings, the tanker no longer shown in helicopter levels).
+controls to the robot; only `AnimalInside` (an animal walking into the cage) frees it again, and
+`LasttaskOnlastpoint` after a drop gives the controls back but leaves it frozen. The scene has no
+cage volumes (`Animalcoming`, `AnimalInside`) and the cage door carries no "cagedoor" tag, and
+`AnimalInside` would free the first `PlayerActive` of the scene, which in a helicopter level is
+the shown tanker (it comes first in the scene). A player could not fly from the pick point to a
+drop point elsewhere, so `l5HeliDrop` lies around `l5HeliAnimal0`: the one landing makes both
+reports, and the pick is the helicopter's last flight. Mend: the cage volumes and tag in the
+scene, and `AnimalInside` reaching the helicopter (the helicopter before the tanker in the scene,
+or the `VehicleActivation` fix of the level 1 findings); then the drop point can move to the
+shelter.
 
 Walkthroughs: `content/walkthroughs/animals_level05_tanker.json` (about 62 s of game time),
 `animals_level05_helicopter.json` (about 60 s).
