@@ -10,7 +10,9 @@ FIRES = [[-53, 2, -60], [-47, 2, -60]] + [[-50 + 12 * (k - 1), 2, -60] for k in 
 WT_ZONE = [[f[0], 1, -70] for f in FIRES]          # the tanker stands here, the jet 10 ahead
 HELI_ZONE = [[-50, 1, -68]] + [[f[0], 1, -68] for f in FIRES[2:]]
 ANIMAL_AT = [[70, 0.8, 0], [82, 0.8, 0]]
-PICK_AT = [[70 + 12 * k, 1, 12] for k in range(6)]
+HELI_FINISH = [38, 1, -20]
+# Entry 0 lies on the helicopter's finish point (see the sheet); the others are the meadow's posts.
+PICK_AT = [HELI_FINISH] + [[70 + 12 * k, 1, 12] for k in range(1, 6)]
 PATIENT_AT = [52, 0.9, -10]
 
 def build(variant):
@@ -26,10 +28,10 @@ def build(variant):
             ([{"Instruction": "Stop at the crash site and get out"},
               {"Instruction": "Help the injured driver"}] if civ else
              [{"Instruction": "Park at the finish point"},
-              {"Instruction": "Rescue the first animal"},
-              {"Instruction": "Bring the first animal to the shelter"},
-              {"FinishPoint": ref("l5HeliAnimal0"), "Instruction": "Rescue the second animal"},
-              {"FinishPoint": ref("l5HeliDrop"), "Instruction": "Bring the second animal to the shelter"}]),
+              {"FinishPoint": ref("l5HeliAnimal0"), "Instruction": "Rescue the first animal"},
+              {"FinishPoint": ref("l5HeliDrop"), "Instruction": "Bring the first animal to the shelter"},
+              {"Instruction": "Rescue the second animal"},
+              {"Instruction": "Bring the second animal to the shelter"}]),
         "playerspawnpoint": [{"index": 0, "Activepos": 1, "Activepositions": [ref("l5RobotOut")]},
                              {"index": 1, "Activepos": 2, "Activepositions": [ref("l5RobotOut"), ref("l5RobotOut2")]}],
         "animalsspawnpoint": [{"index": 0, "AnimalActivepos": 1, "AnimalActivepositions": [ref("l5PatientAt0")]}] if civ else
@@ -46,7 +48,7 @@ def build(variant):
             point("l5RobotStart", [-40, 1, -108]), walkzone("l5Start", "startpoint", [-46, 1, -100]),
             point("l5RobotOut", [50, 1, -30]), point("l5RobotOut2", [46, 1, -14]),
             walkzone("l5PlayerOut", "playeractive", [50, 1, -30]),
-            zone("l5WTFinish", "finishpoint", [38, 1, -40]), zone("l5HeliFinish", "finishpoint", [38, 1, -20]),
+            zone("l5WTFinish", "finishpoint", [38, 1, -40]), zone("l5HeliFinish", "finishpoint", HELI_FINISH),
             point("l5DropAt", [108, 0.8, -14]), point("l5DropWalkTo", [116, 0.8, -10])]
     if civ:
         kids += [point("l5PatientAt0", PATIENT_AT),
@@ -54,8 +56,8 @@ def build(variant):
     else:
         kids += [point("l5AnimalAt0", ANIMAL_AT[0]), point("l5AnimalAt1", ANIMAL_AT[1]),
                  walkzone("l5Shelter", "lastfinishpoint", [100, 1, -20]),
-                 # Around the pick point: the landing there freezes the helicopter for good (see the sheet).
-                 zone("l5HeliDrop", "helilastfinishpoint", PICK_AT[0]),
+                 # On the helicopter's finish point too: its landing is its last flight (see the sheet).
+                 zone("l5HeliDrop", "helilastfinishpoint", HELI_FINISH),
                  obj("l5Fence", "Shelter", pos=[104, 1, -24], scale=[1, 2, 8], comps=[shape("box", [0.6, 0.4, 0.2, 1])])]
     kids += [point(f"l5FireAt{k}", f) for k, f in enumerate(FIRES)]
     kids += [zone(f"l5WTFire{k}", "Firepoint", p, active=False) for k, p in enumerate(WT_ZONE)]
@@ -93,22 +95,23 @@ def tanker_walkthrough(variant):
 
 def heli_walkthrough(variant):
     w = Walkthrough(variant, 5, 2, "animals level 5 with the helicopter, as a player: board, fill the container at the pool, "
-                    "drop water on the eight fire groups one after another, land at the finish point, lower the cage, "
-                    "hand the first animal's sack to the rope at the shelter, then land at the second animal's pick "
-                    "point, where the drop volume shown next takes the delivery")
+                    "drop water on the eight fire groups one after another, land at the finish point (where the pick "
+                    "point and the drop volume of the first animal take their reports in turn), lower the cage, hand "
+                    "the second animal's sack to the rope at the shelter")
     m = Moves(w, 14).board([-46, 1, -100])
     w.at(0.3, expect={"#l5WTFire0.active": False, "#l5HeliFire1.active": True, "#l5HeliFinish.active": True,
                       "#tanker.position": [-62, 0.8, -100]})
     m.heli_fill()
     for k in range(8):
         m.heli_fire([FIRES[k]])
-    m.heli_land([38, 0.8, -20]).heli_cage([46, 1, -14])
-    m.heli_rope([100, 1, -20], [90, 1, -30])
-    # One landing, two reports on consecutive physics steps: the pick, then the drop volume shown.
-    w.at(m.t, set={"#heli.position": [70, 0.8, 12]})
-    m.left -= 1
-    m.reported({"#l5HeliDrop.active": False, "#l5HeliAnimal0.active": False, "session.countanimals": 1}, dt=0.3)
+    # One landing, three reports on consecutive physics steps: the landing, then the pick point
+    # and the drop volume, each shown on the report before it.
+    w.at(m.t, set={"#heli.position": [38, 0.8, -20]})
+    m.left -= 2
+    m.reported({"#cagedownbtn.active": True, "#l5HeliDrop.active": False, "#l5HeliAnimal0.active": False,
+                "session.countanimals": 1, "session.animalcolidercounter": 1}, dt=0.3)
     m.t += 0.5
+    m.heli_cage([46, 1, -14]).heli_rope([100, 1, -20], [90, 1, -30])
     m.end(5)
     w.write()
 
@@ -159,27 +162,28 @@ group is spawned from its last position down).
 | 1 | Walk to your vehicle and get in | robot into `l5Start` ("startpoint") | the same | `VehicleActivation`, start-point stay |
 | 2-9 | Put out fire k of 8 | tanker fully inside `l5WTFire`k-1 ("Firepoint"), hold Spray: the jet reaches the fire 10 ahead at rest | fill at the pool once, hover 6 short of the fire inside `l5HeliFire`, hold Drop water | `WaterParticlesEffect.FireOff`, group out |
 | 10 | Park at the finish point | tanker fully inside `l5WTFinish` ("finishpoint"), wait 1.5 s, walk out of `l5PlayerOut` ("playeractive") | land fully inside `l5HeliFinish` ("finishpoint") | tanker: `VehicleActivation`, playeractive exit; helicopter: `PlayerActive`/`HelicopterActive` landing |
-| 11 | Rescue the first animal | robot onto the animal at `l5AnimalAt1` | Lower cage (robot set down at `l5RobotOut2` 1.5 s later) | `VehicleActivation` pickup / `PlayerActive.RobotActive` |
-| 12 | Bring the first animal to the shelter | robot into `l5Shelter` ("lastfinishpoint") | robot into `l5Shelter`, Rope; 2 s later | `VehicleActivation` delivery / `VehicleActivation.LastTask` |
-| 13 | Rescue the second animal | 3 s after the delivery, robot onto the animal at `l5AnimalAt0` | land fully inside `l5HeliAnimal0` ("animalpickpoint", this objective's finish point) | `VehicleActivation` pickup / `PlayerActive` animal pick point |
-| 14 | Bring the second animal to the shelter | robot into `l5Shelter` | stay landed: `l5HeliDrop` ("helilastfinishpoint", this objective's finish point) lies around the pick point and is shown now; the animal is set down at `l5DropAt` by the shelter | `VehicleActivation` delivery / `PlayerActive` last finish point |
+| 11 | Rescue the first animal | robot onto the animal at `l5AnimalAt1` | stay landed: `l5HeliAnimal0` ("animalpickpoint", this objective's finish point) lies on the finish point and is shown now | `VehicleActivation` pickup / `PlayerActive` animal pick point |
+| 12 | Bring the first animal to the shelter | robot into `l5Shelter` ("lastfinishpoint") | stay landed: `l5HeliDrop` ("helilastfinishpoint", this objective's finish point) lies there too; the animal is set down at `l5DropAt` by the shelter | `VehicleActivation` delivery / `PlayerActive` last finish point |
+| 13 | Rescue the second animal | 3 s after the delivery, robot onto the animal at `l5AnimalAt0` | Lower cage: the robot is set down at `l5RobotOut2` 1.5 s later | `VehicleActivation` pickup / `PlayerActive.RobotActive` |
+| 14 | Bring the second animal to the shelter | robot into `l5Shelter` | robot into `l5Shelter`, Rope; 2 s later | `VehicleActivation` delivery / `VehicleActivation.LastTask` |
 
-Objectives 13 and 14 carry the helicopter's pick and drop volumes as finish points: both report on
+Objectives 11 and 12 carry the helicopter's pick and drop volumes as finish points: both report on
 every physics step while the helicopter stands inside, so only the objective flow (which hides
-the finish point at the report) keeps them to one report. With the tanker they mark where the
-second animal stands.
+the finish point at the report) keeps them to one report each. With the tanker they show up on
+the helicopter's landing place beside the tanker's finish point.
 
-Finding: the landing at an animal pick point freezes the helicopter (`Freeze::All`) and hands the
-controls to the robot; only `AnimalInside` (an animal walking into the cage) frees it again, and
-`LasttaskOnlastpoint` after a drop gives the controls back but leaves it frozen. The scene has no
-cage volumes (`Animalcoming`, `AnimalInside`) and the cage door carries no "cagedoor" tag, and
-`AnimalInside` would free the first `PlayerActive` of the scene, which in a helicopter level is
-the shown tanker (it comes first in the scene). A player could not fly from the pick point to a
-drop point elsewhere, so `l5HeliDrop` lies around `l5HeliAnimal0`: the one landing makes both
-reports, and the pick is the helicopter's last flight. Mend: the cage volumes and tag in the
-scene, and `AnimalInside` reaching the helicopter (the helicopter before the tanker in the scene,
-or the `VehicleActivation` fix of the level 1 findings); then the drop point can move to the
-shelter.
+Finding: every helicopter landing freezes it for good. The finish-point landing and the pick-point
+landing set `Freeze::All` and hand the controls to the robot; only `AnimalInside` (an animal walking
+into the cage) frees the helicopter again (`LasttaskOnlastpoint` after a drop gives its controls
+back but leaves it frozen). The scene has no cage volumes (`Animalcoming`, `AnimalInside`), the cage
+door carries no "cagedoor" tag, and `AnimalInside` would free the first `PlayerActive` of the
+scene, which in a helicopter level is the shown tanker (it comes first in the scene). So the
+landing is the helicopter's last flight: the pick point and the drop volume lie on its finish
+point, and the one landing makes the three reports in turn (finish, pick, drop) as each volume is
+shown. Mend: the cage volumes and tag in the scene and `AnimalInside` reaching the helicopter
+(the helicopter before the tanker in the scene, or the `VehicleActivation` fix of the level 1
+findings); then the pick point can move to the meadow (`l5HeliAnimal1` to `5` stand there,
+inactive) and the drop point to the shelter.
 
 Walkthroughs: `content/walkthroughs/animals_level05_tanker.json` (about 62 s of game time),
 `animals_level05_helicopter.json` (about 60 s).
