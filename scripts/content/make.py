@@ -22,6 +22,7 @@ class Variant:
         self.rescuees = rescuees  # templates of VehicleActivation.Animals
         self.title = title
         self.win_delay = 2        # GameController.GameWinDelay
+        self.playable = 0         # GameController.PlayableLevels, known before the real pass
     def extra_world(self):
         return []
     def cut_scene(self):
@@ -62,6 +63,13 @@ def main():
     sheets = []
     modules = level_modules()
     for variant in VARIANTS:
+        # A first pass finds the playable levels (1 to n without a gap), so that the modules'
+        # walkthroughs know which panel a win shows.
+        kit.DRY = True
+        built = {l.number for l in (m.build(variant) for m in modules) if l is not None}
+        kit.DRY = False
+        variant.playable = 0
+        while variant.playable + 1 in built: variant.playable += 1
         levels = [l for l in (m.build(variant) for m in modules) if l is not None]
         write(f'{R}/scenes/{variant.scene}.json', build_scene(variant, levels))
         sheets += [l.sheet for l in sorted(levels, key=lambda l: l.number)]
