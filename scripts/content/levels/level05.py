@@ -82,7 +82,7 @@ def tanker_walkthrough(variant):
     w = Walkthrough(variant, 5, 1, "animals level 5 with the tanker, as a player: board, drive along the ridge and put out "
                     "the eight fire groups one after another from their fire points, park at the finish point, get out, "
                     "bring the two animals to the shelter one after the other")
-    m = Moves(w, 14).board([-46, 1, -100])
+    m = Moves(w, 14, variant).board([-46, 1, -100])
     w.at(0.3, expect={"#l5WTFire0.active": True, "#l5HeliFire1.active": False, "#l5HeliFinish.active": False,
                       "#l5HeliAnimal0.active": False, "#tanker.position": [-50, 0.8, -100]})
     for k in range(8):
@@ -98,7 +98,7 @@ def heli_walkthrough(variant):
                     "drop water on the eight fire groups one after another, land at the finish point (where the pick "
                     "point and the drop volume of the first animal take their reports in turn), lower the cage, hand "
                     "the second animal's sack to the rope at the shelter")
-    m = Moves(w, 14).board([-46, 1, -100])
+    m = Moves(w, 14, variant).board([-46, 1, -100])
     w.at(0.3, expect={"#l5WTFire0.active": False, "#l5HeliFire1.active": True, "#l5HeliFinish.active": True,
                       "#tanker.position": [-62, 0.8, -100]})
     m.heli_fill()

@@ -30,6 +30,7 @@ class Moves:
     def __init__(self, w, objectives, variant=None):
         self.w, self.t, self.left = w, 0.2, objectives
         self.win_delay = variant.win_delay if variant else 2
+        self.playable = getattr(variant, "playable", 0)
         w.at(0.2, expect={"session.Objectives": objectives})
 
     def wait(self, dt):
@@ -165,8 +166,11 @@ class Moves:
         self.t += 0.3
         return self
 
-    def end(self, level, final=False):
+    def end(self, level):
+        """The win: the next level unlocked and saved, the panel of a won level (the final one on
+        the last playable level), the game frozen, no error or warning logged."""
         w = self.w
+        final = level == self.playable
         assert self.left == 0, f"level {level}: {self.left} objectives left in the walkthrough"
         w.at(self.t, expect={"save.Level": level + 1})
         panel = "#finalComplete.active" if final else "#levelComplete.active"
