@@ -153,7 +153,7 @@ to `l5WTFire7`, the tanker's fire points of groups 1 to 7) and `WTfinishpoint` (
 hides and unmarks the helicopter's `HFP1` to `HFP7`, `helifinishpoint` and the six
 `helianimalpoints`; with the helicopter it shows `HFP1` to `HFP7` (`l5HeliFire1` covers groups 0
 and 1, which burn 6 units apart) and leaves `helifinishpoint` (active) and `helianimalpoints`
-(inactive; entry 0 is shown as objective 13's finish point) as the scene has them. One animal
+(inactive; entry 0, on the finish point, is shown as objective 11's finish point) as the scene has them. One animal
 group of two (`l5AnimalAt0`, `l5AnimalAt1`); the first picked is the one at `l5AnimalAt1` (the
 group is spawned from its last position down).
 
