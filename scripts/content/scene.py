@@ -284,4 +284,5 @@ def build_scene(variant, levels):
     if len(records) > len(contents): world.append(obj("levelMissing", "LevelMissing", active=False))
     world += variant.extra_world()
     return {"name": variant.scene, "objects": [gc, obj("ads", "Mediation", comps=[{"type": "Mediation"}])] + world + contents +
-            [tanker, heli, robot, obj("ui", "UI", children=ui_children)]}
+            # the helicopter first: shown with the tanker in its own levels, it is then "the first PlayerActive"
+            [heli, tanker, robot, obj("ui", "UI", children=ui_children)]}
