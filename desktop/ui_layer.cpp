@@ -44,6 +44,20 @@ bool plainName(const std::string& name) {
     });
 }
 
+constexpr Color kButton{0.14f, 0.27f, 0.45f, 1};
+constexpr Color kButtonEdge{0.55f, 0.68f, 0.85f, 1};
+
+// Light text gets a soft dark shadow, so that it reads over light images too.
+void shadowed(ImDrawList& dl, ImFont* font, float size, ImVec2 at, Color c, float alpha,
+              const char* s, float wrap, float scale) {
+    if (0.3f * c.r + 0.59f * c.g + 0.11f * c.b > 0.6f) {
+        const float d = std::max(1.0f, 1.5f * scale);
+        dl.AddText(font, size, ImVec2(at.x + d, at.y + d), rgba({0, 0, 0, 0.55f * c.a}, alpha), s,
+                   nullptr, wrap);
+    }
+    dl.AddText(font, size, at, rgba(c, alpha), s, nullptr, wrap);
+}
+
 void text(ImDrawList& dl, const Letterbox& box, const vec4& r, const std::string& s, Color c,
           float alpha) {
     if (s.empty()) return;
@@ -61,13 +75,13 @@ void text(ImDrawList& dl, const Letterbox& box, const vec4& r, const std::string
         } else {
             // Long text wraps inside the rect from its top.
             extent = font->CalcTextSizeA(size, FLT_MAX, width, s.c_str());
-            dl.AddText(font, size, ImVec2(a.x, a.y + std::max(0.0f, (height - extent.y) / 2)),
-                       rgba(c, alpha), s.c_str(), nullptr, width);
+            shadowed(dl, font, size, ImVec2(a.x, a.y + std::max(0.0f, (height - extent.y) / 2)), c,
+                     alpha, s.c_str(), width, box.scale);
             return;
         }
     }
-    dl.AddText(font, size, ImVec2(a.x + (width - extent.x) / 2, a.y + (height - extent.y) / 2),
-               rgba(c, alpha), s.c_str());
+    shadowed(dl, font, size, ImVec2(a.x + (width - extent.x) / 2, a.y + (height - extent.y) / 2), c,
+             alpha, s.c_str(), 0, box.scale);
 }
 
 }  // namespace
@@ -162,7 +176,11 @@ void UiLayer::draw(World& world, const Letterbox& box, vec2 pointer, bool held) 
                     dl.AddRectFilled(a, b, rgba(image->color, alpha));
             } else if (auto* button = dynamic_cast<Button*>(c.get())) {
                 const auto [a, b] = corners(box, button->rect);
-                if (!hasImage) dl.AddRectFilled(a, b, rgba({0.85f, 0.85f, 0.85f, 1}, alpha), round);
+                // Labels are light by default: a button without an image of its own is dark.
+                if (!hasImage) {
+                    dl.AddRectFilled(a, b, rgba(kButton, alpha), round);
+                    dl.AddRect(a, b, rgba(kButtonEdge, alpha), round, 0, 2 * box.scale);
+                }
                 const bool usable = button->interactable && acceptsTouches(o);
                 if (!usable)
                     dl.AddRectFilled(a, b, IM_COL32(0, 0, 0, static_cast<int>(110 * alpha)));
