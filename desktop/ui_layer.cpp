@@ -62,21 +62,44 @@ void text(ImDrawList& dl, const Letterbox& box, const vec4& r, const std::string
           float alpha) {
     if (s.empty()) return;
     ImFont* font = ImGui::GetFont();
-    const auto [a, b] = corners(box, r);
+    auto [a, b] = corners(box, r);
+    // A little air at the sides, so that text does not touch a button's edges.
+    const float pad = std::min(0.06f * (b.x - a.x), 10 * box.scale);
+    a.x += pad;
+    b.x -= pad;
     const float width = b.x - a.x, height = b.y - a.y;
     float size = std::min(height * 0.6f, 34.0f * box.scale);
     size = std::max(size, 10.0f * box.scale);
     ImVec2 extent = font->CalcTextSizeA(size, FLT_MAX, 0, s.c_str());
     if (extent.x > width && extent.x > 0) {
         const float fitted = size * width / extent.x;
-        if (fitted >= 0.6f * size) {
+        // Wrapped, as large as the rect's height lets it be.
+        float wrapped = size;
+        ImVec2 lines = font->CalcTextSizeA(wrapped, FLT_MAX, width, s.c_str());
+        while (lines.y > height && wrapped > 8 * box.scale) {
+            wrapped *= 0.9f;
+            lines = font->CalcTextSizeA(wrapped, FLT_MAX, width, s.c_str());
+        }
+        if (fitted >= 0.6f * size || fitted >= wrapped) {
             size = fitted;
             extent = font->CalcTextSizeA(size, FLT_MAX, 0, s.c_str());
         } else {
-            // Long text wraps inside the rect from its top.
-            extent = font->CalcTextSizeA(size, FLT_MAX, width, s.c_str());
-            shadowed(dl, font, size, ImVec2(a.x, a.y + std::max(0.0f, (height - extent.y) / 2)), c,
-                     alpha, s.c_str(), width, box.scale);
+            // Line by line, each centred.
+            float y = a.y + std::max(0.0f, (height - lines.y) / 2);
+            const float scale = wrapped / font->FontSize;
+            for (const char *line = s.c_str(), *end = line + s.size(); line < end;) {
+                const char* cut = font->CalcWordWrapPositionA(scale, line, end, width);
+                if (cut == line) ++cut;
+                const char* stop = cut;
+                while (stop > line && (stop[-1] == ' ' || stop[-1] == '\n')) --stop;
+                const std::string part(line, stop);
+                const ImVec2 e = font->CalcTextSizeA(wrapped, FLT_MAX, 0, part.c_str());
+                shadowed(dl, font, wrapped, ImVec2(a.x + (width - e.x) / 2, y), c, alpha,
+                         part.c_str(), 0, box.scale);
+                y += wrapped;
+                line = cut;
+                while (line < end && (*line == ' ' || *line == '\n')) ++line;
+            }
             return;
         }
     }
