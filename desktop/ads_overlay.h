@@ -22,9 +22,9 @@ class AdsOverlay {
     void sent(const std::string& notification);
 
   private:
-    enum class Waiting { Nothing, Load, Watch };
     std::size_t seen_ = 0;
-    Waiting waiting_ = Waiting::Nothing;
+    bool loading_ = false;   // requested, not loaded yet
+    bool watching_ = false;  // shown, no reward yet
 };
 
 }  // namespace rescue::desktop
