@@ -54,7 +54,6 @@ TEST(AdsKeys, TheRewardedVideosNotificationsComeFromTheKeysAndReplay) {
     const fs::path dir =
         fs::temp_directory_path() / ("rescue-ads-keys-test-" + std::to_string(::getpid()));
     fs::create_directories(dir);
-    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
     PlayOptions o;
     o.setUp = (dir / "splash.json").string();
     std::ofstream(o.setUp) << R"({"start": "SplashScreen"})";
@@ -102,7 +101,6 @@ TEST(AdsKeys, TheRewardedVideosNotificationsComeFromTheKeysAndReplay) {
                                               "ads rewardReceived"}));
     std::ostringstream replayed;
     EXPECT_EQ(runScenarioFile(o.record, replayed, err), 0) << replayed.str();
-    ::unsetenv("SDL_AUDIODRIVER");
     std::error_code ec;
     fs::remove_all(dir, ec);
 }

@@ -24,6 +24,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// Window tests need no sound card: SDL's silent driver unless one is asked for.
+[[maybe_unused]] const bool kSilentByDefault = ::setenv("SDL_AUDIODRIVER", "dummy", 0) == 0;
+
 Json click(long long frame, const char* who) { return {{"frame", frame}, {"click", who}}; }
 Json call(long long frame, const char* what, Json args = Json::array()) {
     return {{"frame", frame}, {"call", what}, {"args", std::move(args)}};
@@ -39,7 +42,7 @@ class SoundTest : public ::testing::Test {
         ::setenv("SDL_DISKAUDIOFILE", output.c_str(), 1);
     }
     void TearDown() override {
-        ::unsetenv("SDL_AUDIODRIVER");
+        ::setenv("SDL_AUDIODRIVER", "dummy", 1);
         ::unsetenv("SDL_DISKAUDIOFILE");
         std::error_code ec;
         fs::remove_all(dir, ec);
