@@ -48,8 +48,8 @@ Mix_Chunk* MixerAudio::chunk(const std::string& clip) {
     if (auto it = chunks_.find(clip); it != chunks_.end()) return it->second;
     Mix_Chunk* c = nullptr;
     // Clips are names, never paths.
-    const bool plain = !clip.empty() && clip.find_first_of("/\\") == std::string::npos &&
-                       clip != "." && clip != "..";
+    const bool plain =
+        clip.find_first_of("/\\") == std::string::npos && clip != "." && clip != "..";
     std::string tried;
     for (const char* ext : {".ogg", ".wav"}) {
         if (!plain) break;
@@ -90,7 +90,8 @@ void MixerAudio::applyPause(int ch) const {
 }
 
 int MixerAudio::start(const AudioSource& source, const std::string& clip, bool loop, bool oneShot) {
-    if (!open_) return -1;
+    // A source without a clip of its own (one that only plays one-shots) is silent.
+    if (!open_ || clip.empty()) return -1;
     Mix_Chunk* c = chunk(clip);
     if (!c) return -1;
     int ch = 0;

@@ -170,17 +170,19 @@ TEST_F(SoundTest, TheLevelsPauseHoldsItsSoundAndTheFrozenEndPanelHasNoMusic) {
 }
 
 // Sources played, held and switched off keep one voice each; a clip the content lacks is reported
-// once and plays nothing.
+// once and plays nothing; a source without a clip is quietly silent.
 TEST_F(SoundTest, VoicesFollowTheirSourcesAndMissingClipsAreReported) {
     const Json loop = {{"type", "AudioSource"}, {"fields", {{"clip", "engine"}, {"loop", true}}}};
-    const Json scene = {{"objects",
-                         {{{"id", "a"}, {"name", "A"}, {"components", {loop}}},
-                          {{"id", "b"}, {"name", "B"}, {"components", {loop}}},
-                          {{"id", "c"},
-                           {"name", "C"},
-                           {"components",
-                            {{{"type", "AudioSource"},
-                              {"fields", {{"clip", "no_such_clip"}, {"loop", true}}}}}}}}}};
+    const Json scene = {
+        {"objects",
+         {{{"id", "a"}, {"name", "A"}, {"components", {loop}}},
+          {{"id", "b"}, {"name", "B"}, {"components", {loop}}},
+          {{"id", "c"},
+           {"name", "C"},
+           {"components",
+            {{{"type", "AudioSource"}, {"fields", {{"clip", "no_such_clip"}, {"loop", true}}}}}}},
+          // One-shots only: no clip of its own, nothing to report.
+          {{"id", "d"}, {"name", "D"}, {"components", {{{"type", "AudioSource"}}}}}}}};
     const Json scenario = {{"frameTime", 0.02},
                            {"scenes", {{"Voices", scene}}},
                            {"start", "Voices"},
@@ -204,10 +206,11 @@ TEST_F(SoundTest, VoicesFollowTheirSourcesAndMissingClipsAreReported) {
     EXPECT_EQ(voices[26], 2) << "the one-shot is a voice of its own";
     EXPECT_EQ(voices[40], 0) << "A switched off still sounds";
     std::size_t reports = 0;
-    for (std::size_t at = log.find("sound: no clip \"no_such_clip\""); at != std::string::npos;
+    for (std::size_t at = log.find("sound: no clip"); at != std::string::npos;
          at = log.find("sound: no clip", at + 1))
         ++reports;
     EXPECT_EQ(reports, 1u) << log;
+    EXPECT_NE(log.find("sound: no clip \"no_such_clip\""), std::string::npos) << log;
 }
 
 }  // namespace
