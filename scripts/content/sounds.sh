@@ -17,7 +17,8 @@ trap 'rm -rf "$tmp"' EXIT
 
 rate=16000
 raw() { sox -q -n -r "$rate" -c 1 -b 16 "$@"; }
-# Writes $1.ogg from the WAV $2, its peak at $3 dB (default -3): steady noises sit lower.
+# Writes $1.ogg from the WAV $2, its peak at $3 dB (default -3). A level plays several loops at
+# once: the steady noises sit well below the music, so that the mix does not clip.
 encode() { sox -q "$2" -C 2 "$out/$1.ogg" norm "${3:--3}"; }
 
 # A tune: one note a step ("-" is a rest), plucked, over a bass note per bar of eight steps.
@@ -43,7 +44,7 @@ tune() {
     sox -q "${files[@]}" "$tmp/$name-melody.wav"
     sox -q "${bars[@]}" "$tmp/$name-bass.wav"
     sox -q -m "$tmp/$name-melody.wav" "$tmp/$name-bass.wav" "$tmp/$name.wav"
-    encode "$name" "$tmp/$name.wav"
+    encode "$name" "$tmp/$name.wav" -4
 }
 
 make_music() {  # the menu loop: bright, C major, 8 s
@@ -68,22 +69,22 @@ make_countdown() {  # a beep each second for six seconds, then a long high one
 
 make_click() {  # a short button tick
     raw "$tmp/click.wav" synth 0.05 square 1400 fade 0 0.05 0.045 lowpass 3000
-    encode click "$tmp/click.wav"
+    encode click "$tmp/click.wav" -6
 }
 
 make_engine() {  # the tanker's diesel: a low sawtooth with a 6 Hz throb, 2 s
     raw "$tmp/engine.wav" synth 2 sawtooth 48 synth 2 sine amod 6 60 lowpass 500
-    encode engine "$tmp/engine.wav" -6
+    encode engine "$tmp/engine.wav" -12
 }
 
 make_pump() {  # the water pump: a buzzing hum pulsing 4 times a second, 2 s
     raw "$tmp/pump.wav" synth 2 square 110 synth 2 sine amod 4 70 lowpass 900
-    encode pump "$tmp/pump.wav" -9
+    encode pump "$tmp/pump.wav" -14
 }
 
 make_water() {  # the jet: hissing noise, 2 s
     raw "$tmp/water.wav" synth 2 pinknoise highpass 500 lowpass 5000 tremolo 3 20
-    encode water "$tmp/water.wav"
+    encode water "$tmp/water.wav" -10
 }
 
 make_fire() {  # rumble with crackles, 2 s
@@ -91,18 +92,19 @@ make_fire() {  # rumble with crackles, 2 s
     raw "$tmp/crackle.wav" synth 2 whitenoise synth 2 square amod 11 100 synth 2 square amod 7 100 \
         vol 0.4 highpass 1500
     sox -q -m "$tmp/rumble.wav" "$tmp/crackle.wav" "$tmp/fire.wav"
-    encode fire "$tmp/fire.wav" -6
+    encode fire "$tmp/fire.wav" -10
 }
 
 make_rotor() {  # the helicopter: noise chopped by the blades, 12 beats a second, 2 s
     raw "$tmp/rotor.wav" synth 2 brownnoise synth 2 sine amod 12 100 lowpass 1200
-    encode rotor "$tmp/rotor.wav" -6
+    encode rotor "$tmp/rotor.wav" -12
 }
 
 make_steps() {  # two footsteps a second
-    raw "$tmp/step.wav" synth 0.08 brownnoise fade 0 0.08 0.07 lowpass 700 pad 0 0.42
+    raw "$tmp/step.wav" synth 0.08 pinknoise synth 0.08 sine mix 120 fade 0 0.08 0.07 \
+        lowpass 1200 pad 0 0.42
     sox -q "$tmp/step.wav" "$tmp/steps.wav" repeat 1
-    encode steps "$tmp/steps.wav"
+    encode steps "$tmp/steps.wav" -8
 }
 
 all=(music level_music countdown click engine pump water fire rotor steps)
