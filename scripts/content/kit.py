@@ -68,6 +68,21 @@ def point(i, pos): return {"id": i, "name": i, "template": "Point", "position": 
 
 PA = "PlayerActive"
 
+COMPLETE_PANEL = "#COMPLETE_PANEL.active"
+DEFERRED = []   # walkthroughs waiting for PLAYABLE
+PLAYABLE = {}   # variant name -> its last playable level, set by make.py
+
+def write_deferred():
+    """Writes the walkthroughs that expect the completion panel, once PLAYABLE is known."""
+    for w in DEFERRED:
+        last = PLAYABLE.get(w.variant.name, 0)
+        panel = "#finalComplete.active" if w.level == last else "#levelComplete.active"
+        for s in w.data["steps"]:
+            e = s.get("expect", {})
+            if COMPLETE_PANEL in e: e[panel] = e.pop(COMPLETE_PANEL)
+        w.write_now()
+    DEFERRED.clear()
+
 VEHICLES = {1: "tanker", 2: "helicopter", 3: "bus"}
 
 class Walkthrough:
@@ -84,6 +99,16 @@ class Walkthrough:
     def at(self, t, **step):
         self.data["steps"].append(dict({"at": round(t, 4)}, **step))
         return self
+    def completed(self, t):
+        """Expects the level's completion panel at t: FinalComplete when the level is the variant's
+        last playable one, LevelComplete otherwise (decided by make.py once every level is built)."""
+        self.data["steps"].append({"at": round(t, 4), "expect": {COMPLETE_PANEL: True}})
+        return self
     def write(self):
+        if any(COMPLETE_PANEL in s.get("expect", {}) for s in self.data["steps"]):
+            DEFERRED.append(self)
+            return
+        self.write_now()
+    def write_now(self):
         name = f'{self.variant.name}_level{self.level:02d}_{VEHICLES[self.vehicle]}.json'
         write(os.path.join(R, 'walkthroughs', name), self.data)

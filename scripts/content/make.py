@@ -38,7 +38,11 @@ def main():
     for variant in VARIANTS:
         levels = [l for l in (m.build(variant) for m in modules) if l is not None]
         write(f'{R}/scenes/{variant.scene}.json', build_scene(variant, levels))
+        numbers, playable = {l.number for l in levels}, 0
+        while playable + 1 in numbers: playable += 1
+        kit.PLAYABLE[variant.name] = playable
         sheets += [l.sheet for l in sorted(levels, key=lambda l: l.number)]
+    kit.write_deferred()
     here = os.path.dirname(os.path.abspath(__file__))
     head = open(os.path.join(here, 'doc_head.md')).read()
     tail = open(os.path.join(here, 'doc_tail.md')).read()
