@@ -31,8 +31,9 @@ def board(w, t, start, objectives):
     return t + 2.7
 
 
-def tanker_group(w, t, zone, offsets, left_after):
-    """Drives into the fire zone, holds Spray and turns the cannon from fire to fire."""
+def tanker_group(w, t, zone, offsets, left_after, stays=False):
+    """Drives into the fire zone, holds Spray and turns the cannon from fire to fire. stays: the
+    zone is shown again at once for the next group, which holds the tanker there."""
     w.at(t, set={"#tanker.position": [zone[0], 0.8, zone[2]]})
     w.at(t + 0.3, expect={"#cannonPanel.active": True, "#fireBar.active": True, "session.Countfire": len(offsets)})
     w.at(t + 0.4, press="#spray")
@@ -46,7 +47,7 @@ def tanker_group(w, t, zone, offsets, left_after):
         w.at(t + abs(target - angle) * 0.02, release=button)
         angle = target
         t += PER_FIRE + 0.4
-    w.at(t, expect={"session.Objectives": left_after, "#cannonPanel.active": False, "#tankerDrive.active": True})
+    w.at(t, expect={"session.Objectives": left_after, "#cannonPanel.active": stays, "#tankerDrive.active": not stays})
     w.at(t, release="#spray")
     return t + 0.2
 
@@ -60,7 +61,7 @@ def heli_fill(w, t):
     return t + 1.5
 
 
-def heli_group(w, t, zone, offsets, left_after):
+def heli_group(w, t, zone, offsets, left_after, stays=False):
     """Hovers in the fire zone with its jet on each fire in turn, Drop water held."""
     fz = zone[2] + FIRE_AHEAD
     w.at(t, set={"#heli.position": [zone[0] + offsets[0], 3, fz - HELI_BACK]})
@@ -71,7 +72,7 @@ def heli_group(w, t, zone, offsets, left_after):
         w.at(t, expect={"session.Countfire": len(offsets) - k})
         w.at(t, set={"#heli.position": [zone[0] + dx, 3, fz - HELI_BACK]})
         t += PER_FIRE
-    w.at(t, expect={"session.Objectives": left_after, "#waterControls.active": False})
+    w.at(t, expect={"session.Objectives": left_after, "#waterControls.active": stays})
     w.at(t, release="#heliSpray")
     return t + 0.2
 

@@ -1,0 +1,161 @@
+"""Level 4: a tighter countdown; at the one fire point a second, bigger wave flares up after the first."""
+from kit import *
+from level import Level
+from levels import lv24
+
+MINUTES, SECONDS = 2, 0
+START = [-16, 1, 50]
+ZONE = [-40, 1, 90]
+GROUPS = [[0, 3], [0, -3, 3]]
+WT_FINISH, HELI_FINISH = [-80, 1, 110], [-80, 1, 130]
+ROBOT_OUT = [-92, 1, 120]
+WALK_TO = [-100, 1, 110]
+ANIMAL = [-110, 0.8, 100]
+WT_SHELTER, HELI_ROPE = [-120, 1, 130], [-100, 1, 140]
+BANDS = [(0, 39, 30), (40, 69, 60), (70, 100, 120)]
+INSTRUCTIONS = ["Walk to your vehicle and get in", "Put out the two fires at the farm",
+                "The fire flares up again: put out all three", "Stop at your finish point",
+                "Get the animal: pick it up, or lower the cage", "Bring the animal to safety"]
+
+
+def build(variant):
+    if variant.name != "animals": return None
+    fire_groups, fire_points = [], []
+    for g, offsets in enumerate(GROUPS):
+        ids, pts = lv24.fires(f"l4FireAt{g}_", ZONE, offsets)
+        fire_groups.append({"index": g, "FireOnpos": len(ids), "FireOnpositions": [ref(i) for i in ids]})
+        fire_points += pts
+    # The fire point is the finish point of both waves: hidden when the first is out, shown again at once.
+    finish_points = [ref("l4Start"), ref("l4Fire"), ref("l4Fire"), None, None, None]
+    objectives = []
+    for point_ref, text in zip(finish_points, INSTRUCTIONS):
+        o = {"Instruction": text}
+        if point_ref: o["FinishPoint"] = point_ref
+        objectives.append(o)
+    record = {
+        "LevelObject": ref("level4"),
+        "PrimaryPlayer": {"PlayerIndex": 0, "SpawnPoint": ref("l4TankerPark"), "Playersecondspawning": ref("l4HeliPark")},
+        "Items": [{"Item": ref("robot"), "SpawnPoint": ref("l4RobotStart")},
+                  {"Item": ref("tanker"), "SpawnPoint": ref("l4TankerIdle")}],
+        "Objectives": objectives,
+        "isTimeBased": True, "Minutes": MINUTES, "Seconds": SECONDS,
+        "GiveReward": True,
+        "RewardLevels": [{"MinTime": lo, "MaxTime": hi, "RewardInfo": [{"RewardType": 0, "RewardAmount": n}]}
+                         for lo, hi, n in BANDS],
+        "playerspawnpoint": [{"index": 0, "Activepos": 1, "Activepositions": [ref("l4RobotOut")]},
+                             {"index": 1, "Activepos": 2, "Activepositions": [ref("l4RobotOut"), ref("l4RobotOut")]}],
+        "animalsspawnpoint": [{"index": 0, "AnimalActivepos": 1, "AnimalActivepositions": [ref("l4AnimalAt0")]}],
+        "firespawnpoint": fire_groups,
+        "animallastspawnpoint": [{"index": 0, "Animallastpos": 1, "Animallastposition": ref("l4DropAt"),
+                                  "Animallastmovepoint": ref("l4DropWalkTo")}],
+    }
+    road = lambda i, pos, scale: obj(i, "Road", pos=pos, scale=scale, comps=[shape("plane", [0.25, 0.25, 0.25, 1])])
+    tree = lambda i, pos: obj(i, "Tree", pos=pos, scale=[2, 6, 2], comps=[shape("cylinder", GRN)])
+    content = obj("level4", "Level4", active=False, children=[
+        obj("l4Points", "MissionPoints", comps=[{"type": "ActivePointsLevelFour", "fields": {
+            "WTFirePoint": ref("l4Fire"), "WTfinishpoint": ref("l4WTFinish"), "Helifinishpoint": ref("l4HeliFinish"),
+            "WTfinalfinishpoint": ref("l4WTShelter"), "Helifinalfinishpoint": ref("l4HeliRope")}}]),
+        point("l4TankerPark", [-20, 0.8, 50]), point("l4HeliPark", [-20, 0.8, 50]),
+        point("l4TankerIdle", [-6, 0.8, 50]), point("l4RobotStart", [-10, 1, 40]),
+        point("l4RobotOut", ROBOT_OUT), point("l4AnimalAt0", ANIMAL),
+        point("l4DropAt", [-128, 0.8, 130]), point("l4DropWalkTo", [-134, 0.8, 130]),
+        walkzone("l4Start", "startpoint", START),
+        zone("l4Fire", "Firepoint", ZONE),
+        *fire_points,
+        zone("l4WTFinish", "finishpoint", WT_FINISH), zone("l4HeliFinish", "finishpoint", HELI_FINISH),
+        walkzone("l4PlayerOut", "playeractive", ROBOT_OUT),
+        walkzone("l4WTShelter", "lastfinishpoint", WT_SHELTER),
+        walkzone("l4HeliRope", "lastfinishpoint", HELI_ROPE),
+        road("l4Road0", [-30, 0.02, 70], [6, 1, 40]), road("l4Road1", [-60, 0.02, 110], [40, 1, 6]),
+        obj("l4Farm", "Farmhouse", pos=[-40, 2, 108], scale=[10, 4, 4], comps=[shape("box", [0.7, 0.6, 0.4, 1])]),
+        tree("l4Tree0", [-50, 3, 70]), tree("l4Tree1", [-25, 3, 120]), tree("l4Tree2", [-100, 3, 90]),
+        tree("l4Tree3", [-135, 3, 110]),
+        obj("l4Fence", "Shelter", pos=[-124, 1, 134], scale=[8, 2, 1], comps=[shape("box", [0.6, 0.4, 0.2, 1])])])
+    walkthroughs(variant, len(objectives))
+    return Level(4, record, content, sheet=SHEET, parking=("l4TankerPark", "l4HeliPark"),
+                 guide=([-30, 0.05, 70], [2, 1, 30]))
+
+
+def reward_check(w, t, win_at):
+    # The countdown ticks at the start and once a second; the band comes from the whole percent left.
+    total = MINUTES * 60 + SECONDS
+    p = int((total - 1 - int(win_at)) / total * 100)
+    amount = next(n for lo, hi, n in BANDS if lo <= p <= hi)
+    w.at(t, expectLog=[f"[info] Reward # 0-> {amount} Coins"])
+
+
+def walkthroughs(variant, n):
+    w = Walkthrough(variant, 4, 1, "animals level 4 with the tanker against a tighter countdown, as a player: board, "
+                    "put out the two fires at the farm, stay at the fire point for the second wave of three, park "
+                    "at the tanker's finish point, get out, pick up the animal and bring it to the shelter")
+    w.at(0.2, expect={"session.Objectives": n, "#timer.active": True, "#timerText/TextLabel.text": "01:59",
+                      "#l4Fire.active": True, "#l4WTFinish.active": True, "#l4HeliFinish.active": False,
+                      "#l4WTShelter.active": True, "#l4HeliRope.active": False})
+    t = lv24.board(w, 0.5, START, n)
+    t = lv24.tanker_group(w, t, ZONE, GROUPS[0], n - 2, stays=True)
+    w.at(t, expect={"#l4Fire.active": True, "session.Countfire": len(GROUPS[1]), "/Fire.exists": True})
+    t = lv24.tanker_group(w, t + 0.3, ZONE, GROUPS[1], n - 3)
+    w.at(t, expect={"#l4Fire.active": False})
+    t = lv24.tanker_park(w, t, WT_FINISH, ROBOT_OUT, WALK_TO, n - 4)
+    t = lv24.tanker_animal(w, t + 0.3, [ANIMAL[0], 1, ANIMAL[2]], WT_SHELTER, n - 5)
+    reward_check(w, t + 0.1, t)
+    lv24.finish(w, t + 0.1, 4)
+    w.write()
+
+    w = Walkthrough(variant, 4, 2, "animals level 4 with the helicopter against a tighter countdown, as a player: "
+                    "board, fill the container at the pool, drop water on the farm's two fires and then on the "
+                    "second wave of three, land at the helicopter's finish point, lower the cage, walk the robot "
+                    "to the rope point and hand the sack to the rope")
+    w.at(0.2, expect={"session.Objectives": n, "#timer.active": True, "#l4Fire.active": False,
+                      "#l4WTFinish.active": False, "#l4HeliFinish.active": True, "#l4HeliRope.active": True,
+                      "#l4WTShelter.active": False, "#heli.position": [-20, 0.8, 50], "#tanker.position": [-6, 0.8, 50]})
+    t = lv24.board(w, 0.5, START, n)
+    t = lv24.heli_fill(w, t)
+    t = lv24.heli_group(w, t, ZONE, GROUPS[0], n - 2, stays=True)
+    w.at(t, expect={"#l4Fire.active": True, "session.Countfire": len(GROUPS[1])})
+    t = lv24.heli_group(w, t + 0.3, ZONE, GROUPS[1], n - 3)
+    t = lv24.heli_land(w, t, HELI_FINISH, ROBOT_OUT, n - 4)
+    t = lv24.heli_rope(w, t, HELI_ROPE)
+    reward_check(w, t, t - 0.5)
+    lv24.finish(w, t, 4)
+    w.write()
+
+
+SHEET = """\
+## Animals, level 4, tanker (vehicle 1)
+
+Countdown 2:00; reward bands: 0-39 % of the time left 30 coins, 40-69 % 60 coins, 70-100 % 120
+coins (the walkthroughs win with about 66 % left). One fire point, two waves: group 0 (two fires)
+and, as soon as it is out, group 1 (three fires) at the same fire point. `l4Fire` is the finish
+point of both fire objectives, so the controller hides it and shows it again at once: the vehicle
+stays and sprays the second wave, and is free when that is out. `ActivePointsLevelFour` shows the
+tanker's fire point, finish point `l4WTFinish` and shelter `l4WTShelter`, and hides and unmarks the
+helicopter's.
+
+| # | Objective (instruction) | Where / what the player does | Reported by |
+|---|---|---|---|
+| 1 | Walk to your vehicle and get in | robot into `l4Start` | `VehicleActivation`, start-point stay |
+| 2 | Put out the two fires at the farm | tanker fully inside `l4Fire`, hold Spray: the middle fire, then Turn right 0.36 s | `WaterParticlesEffect.FireOff`, group 0 out |
+| 3 | The fire flares up again: put out all three | stay; hold Spray again (the cannon is back straight): the middle fire, Turn left 0.36 s, then Turn right 0.72 s | `FireOff`, group 1 out |
+| 4 | Stop at your finish point | tanker fully inside `l4WTFinish`, wait 1.5 s, walk out of `l4PlayerOut` | `VehicleActivation`, playeractive exit |
+| 5 | Get the animal: pick it up, or lower the cage | robot onto the animal at `l4AnimalAt0` | `VehicleActivation`, animal pickup |
+| 6 | Bring the animal to safety | robot into `l4WTShelter` ("lastfinishpoint") | `VehicleActivation`, delivery |
+
+Walkthrough: `content/walkthroughs/animals_level04_tanker.json` (about 40 s of game time).
+
+## Animals, level 4, helicopter (vehicle 2)
+
+The same six objectives and countdown. The placer hides the fire point at the start (the controller
+shows it in its turn), shows `l4HeliFinish` and the rope point `l4HeliRope`.
+
+| # | Objective | Where / what the player does | Reported by |
+|---|---|---|---|
+| 1 | Walk to your vehicle and get in | robot into `l4Start` | `VehicleActivation`, start-point stay |
+| 2-3 | the two waves | Container down over the pool, then hover at `l4Fire` with the jet on each fire in turn, holding Drop water; press it again for the second wave | `WaterParticlesEffect.FireOff`, one per group |
+| 4 | Stop at your finish point | land fully inside `l4HeliFinish` | `PlayerActive` / `HelicopterActive`, one landing report |
+| 5 | Get the animal: pick it up, or lower the cage | Lower cage: the robot is set down at `l4RobotOut` | `PlayerActive.RobotActive` (vehicle 2) |
+| 6 | Bring the animal to safety | robot into `l4HeliRope` ("lastfinishpoint"), then Rope | `VehicleActivation.LastTask` |
+
+The tanker stands at `l4TankerIdle`. Walkthrough: `content/walkthroughs/animals_level04_helicopter.json`
+(about 40 s of game time).
+"""
