@@ -158,4 +158,26 @@ shows it in its turn), shows `l4HeliFinish` and the rope point `l4HeliRope`.
 
 The tanker stands at `l4TankerIdle`. Walkthrough: `content/walkthroughs/animals_level04_helicopter.json`
 (about 40 s of game time).
+
+### Findings from levels 2 to 4
+
+- A vehicle inside a "Firepoint" volume is stopped on every physics step (the tanker's engine
+  and controls off, the helicopter's flight controls hidden), so it can leave only once the volume
+  is hidden. Levels 2 to 4 make every fire point the finish point of its fire objective, so the
+  controller hides it when the group is out; a fire point not on the objective list would hold the
+  vehicle for good.
+- After its finish-point landing the helicopter is frozen (all constraints) and only the cage
+  route of `AnimalInside` frees it; the rope report (`LastTask`) comes once per level. A helicopter
+  mission therefore ends in exactly three reports (landing, cage, rope), and the tanker's, sharing
+  the objective list, in three too: one animal per level. More animals for the tanker need the
+  helicopter to make more reports elsewhere.
+- The delivery sets the animal down at `animallastspawnpoint[0]` whichever shelter it was brought
+  to, so level 3's two shelters stand side by side with the drop point outside both.
+- In the helicopter's levels 2 and up the boarding shows `VehicleActivation.p2`'s controls and
+  camera, which are the tanker's (`tankerDrive`, `vaPadkit`, `driveCam`), and the minimap follows
+  the tanker; nothing shows `heliControls` or `heliCam` outside the guided level 1, and the
+  helicopter carries no `HelicopterMove`. The walkthroughs fly it by setting its position; a
+  player in the window cannot fly it. Mend as for level 1's finding: `VehicleActivation` takes its
+  vehicle from `Players[CurrentPlayer - 1]`, and the helicopter gets `HelicopterMove` and its
+  controls.
 """
