@@ -175,9 +175,8 @@ The tanker stands at `l4TankerIdle`. Walkthrough: `content/walkthroughs/animals_
   to, so level 3's two shelters stand side by side with the drop point outside both.
 - In the helicopter's levels 2 and up the boarding shows `VehicleActivation.p2`'s controls and
   camera, which are the tanker's (`tankerDrive`, `vaPadkit`, `driveCam`), and the minimap follows
-  the tanker; nothing shows `heliControls` or `heliCam` outside the guided level 1, and the
-  helicopter carries no `HelicopterMove`. The walkthroughs fly it by setting its position; a
-  player in the window cannot fly it. Mend as for level 1's finding: `VehicleActivation` takes its
-  vehicle from `Players[CurrentPlayer - 1]`, and the helicopter gets `HelicopterMove` and its
-  controls.
+  the tanker; `heliCam` comes up only after Container down and `heliControls` only after
+  Container up, and the helicopter carries no `HelicopterMove`. The walkthroughs fly it by setting
+  its position. Mend as for level 1's finding: `VehicleActivation` takes its vehicle from
+  `Players[CurrentPlayer - 1]`; the helicopter gets `HelicopterMove` (scene-wide, scene.py).
 """
