@@ -3,6 +3,7 @@ from kit import *
 from level import Level
 
 def build(variant):
+    if variant.name == "civilians": return build_civilians(variant)
     record = {
         "LevelObject": ref("level1"),
         "PrimaryPlayer": {"PlayerIndex": 0, "SpawnPoint": ref("l1VehicleSpawn"), "Playersecondspawning": ref("l1HeliSecond")},
@@ -84,4 +85,103 @@ entry 1 with two placements, both at `l1RobotOut`.
 Walkthrough: `content/walkthroughs/animals_level01_helicopter.json` (about 30 s of game time). Its
 save starts at level 1 so that the win unlocks level 2; in the game the helicopter opens only
 once level 1 is won, so its level 1 is a replay.
+"""
+
+
+# Civilians: the robot gets out at the finish point (the tanker is lowered out of sight), steps out
+# of its zone and picks the injured man up; the ambulance cut scene then plays out while the level
+# is won (nothing can report after a tanker's patient pickup: the robot is gone and the tanker lowered).
+FINISH = [40, 1, 60]
+OUT = [50, 1, 60]
+PATIENT = [62, 0.9, 78]
+
+def build_civilians(variant):
+    record = {
+        "LevelObject": ref("level1"),
+        "PrimaryPlayer": {"PlayerIndex": 0, "SpawnPoint": ref("l1VehicleSpawn"), "Playersecondspawning": ref("l1HeliSecond")},
+        "Objectives": [
+            {"FinishPoint": ref("l1Start"), "Instruction": "Walk to your vehicle and get in"},
+            {"FinishPoint": ref("l1Fire"), "Instruction": "Put out the fire"},
+            {"FinishPoint": ref("l1Finish"), "Instruction": "Stop at the crash site and get out"},
+            {"FinishPoint": ref("l1PatientMark"), "Instruction": "Help the injured man"}],
+        "playerspawnpoint": [{"index": 0, "Activepos": 1, "Activepositions": [ref("l1RobotOut")]},
+                             {"index": 1, "Activepos": 2, "Activepositions": [ref("l1RobotOut"), ref("l1RobotOut")]}],
+        "animalsspawnpoint": [{"index": 0, "AnimalActivepos": 1, "AnimalActivepositions": [ref("l1PatientAt0")]}],
+        "firespawnpoint": [{"index": 0, "FireOnpos": 3, "FireOnpositions": [ref("l1FireAt0"), ref("l1FireAt1"), ref("l1FireAt2")]}],
+        "animallastspawnpoint": [{"index": 0, "Animallastpos": 1, "Animallastposition": ref("l1DropAt"), "Animallastmovepoint": ref("l1DropWalkTo")}],
+    }
+    road = [0.25, 0.25, 0.25, 1]
+    content = obj("level1", "Level1", active=False, children=[
+        point("l1VehicleSpawn", [0, 0.8, 0]), point("l1HeliSecond", [0, 6, 0]),
+        point("l1RobotOut", OUT),
+        point("l1PatientAt0", PATIENT),
+        point("l1FireAt0", [-3, 2, 70]), point("l1FireAt1", [0, 2, 70]), point("l1FireAt2", [3, 2, 70]),
+        point("l1DropAt", [88, 0.8, 30]), point("l1DropWalkTo", [95, 0.8, 30]),
+        walkzone("l1Start", "startpoint", [4, 1, 0]),
+        zone("l1Fire", "Firepoint", [0, 1, 60]),
+        zone("l1Finish", "finishpoint", FINISH),
+        walkzone("l1PlayerOut", "playeractive", OUT),
+        obj("l1PatientMark", "InjuredMan", pos=[PATIENT[0], 0.05, PATIENT[2]], scale=[4, 1, 4], comps=[shape("plane", [1, 0.2, 0.2, 0.5])]),
+        obj("l1Road", "Road", pos=[0, 0.02, 35], scale=[8, 1, 60], comps=[shape("plane", road)]),
+        obj("l1Road2", "Road", pos=[20, 0.02, 60], scale=[40, 1, 8], comps=[shape("plane", road)]),
+        obj("l1Car", "CrashedCar", pos=[58, 0.7, 84], euler=[0, 30, 12], scale=[2, 1.4, 4], comps=[shape("box", [0.3, 0.3, 0.6, 1])]),
+        obj("l1Tree0", "Tree", pos=[-12, 3, 40], scale=[2, 6, 2], comps=[shape("cylinder", GRN)]),
+        obj("l1Tree1", "Tree", pos=[12, 3, 30], scale=[2, 6, 2], comps=[shape("cylinder", GRN)]),
+        obj("l1Tree2", "Tree", pos=[-10, 3, 80], scale=[2, 6, 2], comps=[shape("cylinder", GRN)]),
+        obj("l1Tree3", "Tree", pos=[25, 3, 85], scale=[2, 6, 2], comps=[shape("cylinder", GRN)])])
+    tanker_walkthrough(variant)
+    helicopter_walkthrough(variant)
+    return Level(1, record, content, sheet=CIVILIANS_SHEET)
+
+SAVED_LEVEL_2 = ("{\n    \"RemoveAds\": false,\n    \"Level\": 2,\n    \"Coins\": 0,\n    \"hashOfSaveData\": "
+                 "\"ca5cbc14cd119d2f200f0bda2edafac01e1ffa9afa772a21caafed6f2dec8ff6\"\n}")
+
+def tanker_walkthrough(variant):
+    w = Walkthrough(variant, 1, 1, "civilians level 1 with the tanker, as a player: board, drive to the fire, the cannon "
+                    "demonstration, put the three fires out, park at the crash site, step out, pick the injured man up, "
+                    "then drive the ambulance of the cut scene to the hospital while the win plays out")
+    w.at(0.2, expect={"session.Objectives": 4, "session.gametutorial": True, "#l1Start.active": True, "#tanker.active": True,
+                      "#heli.active": False, "#t1m0.active": True, "#l1Finish.active": False, "#cutScene.active": False})
+    w.at(0.5, set={"#robot.position": [4, 1, 0]})
+    w.at(0.7, expect={"session.Objectives": 3, "#l1Start.active": False, "#l1Fire.active": True})
+    w.at(3.2, expect={"#tankerDrive.active": True, "#driveCam.active": True, "#t1m1.active": True})
+    w.at(3.5, set={"#tanker.position": [0, 0.8, 60]})
+    w.at(5.0, expect={"#t1m2.active": True, "#t1cam.active": True, "#fireBar.active": True, "#tankerDrive.active": False})
+    for t, b in [(5.2, "#t1m2Next"), (5.6, "#t1m3Next"), (6.0, "#t1m4Next"), (6.4, "#t1m5Next")]: w.at(t, click=b)
+    w.at(6.6, expect={"#cannonPanel.active": True, "#t1m5.active": False})
+    w.at(6.8, press="#spray")
+    w.at(12.2, expect={"session.Countfire": 2})
+    w.at(12.2, press="#rotorRight")
+    w.at(12.56, release="#rotorRight")
+    w.at(17.6, expect={"session.Countfire": 1})
+    w.at(17.6, press="#rotorLeft")
+    w.at(18.32, release="#rotorLeft")
+    w.at(23.6, expect={"session.Countfire": 0, "session.Objectives": 2, "/Fire.exists": False, "#l1Finish.active": True})
+    w.at(23.8, release="#spray")
+    w.at(24.0, set={"#tanker.position": [FINISH[0], 0.8, FINISH[2]]})
+    # The hand-over repeats for 1.5 s: step out once it is over.
+    w.at(27.0, expect={"#robot.position": OUT, "#t1m7.active": True, "#tanker.position": [FINISH[0], -20, FINISH[2]]})
+    w.at(27.0, axis={"Horizontal": 1})
+    w.at(28.2, axis={"Horizontal": 0})
+    w.at(28.3, expect={"session.Objectives": 1, "#l1Finish.active": False, "#l1PatientMark.active": True})
+    w.at(28.5, set={"#robot.position": [PATIENT[0], 1, PATIENT[2] - 1]})
+    w.at(28.7, expect={"session.Objectives": 0, "save.Level": 2, "#t1m8.active": True, "minimap.follow": "/CutScene/Ambulance",
+                      "#carry.childCount": 1})
+    w.at(29.3, expect={"#cutScene.active": True, "#cutSceneCam.active": True, "#robot.position": [PATIENT[0], -20, PATIENT[2] - 1],
+                       "#ambulancePad.active": True})
+    w.at(29.4, axis={"AmbulanceVertical": 1})
+    w.at(33.5, expect={"#hospitalStop.active": False, "#cutSceneCam.active": False, "#driveCam.active": True,
+                       "#tankerDrive.active": True, "#robotCam.active": False, "#robotControl.active": False,
+                       "#tanker/CarController.engineRunning": True, "#hospitalBay/BoxCollider.enabled": False})
+    w.at(33.5, axis={"AmbulanceVertical": 0})
+    w.at(34.8, expect={"#finalComplete.active": True})
+    w.at(36.8, expect={"engine.timeScale": 0, "saveFile": SAVED_LEVEL_2})
+    w.at(36.8, expectNoLog=["[error]*", "[warning]*"])
+    w.write()
+
+def helicopter_walkthrough(variant):
+    pass
+
+CIVILIANS_SHEET = """\
+## Civilians, level 1 (to be written)
 """
