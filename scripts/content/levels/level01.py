@@ -174,7 +174,7 @@ def tanker_walkthrough(variant):
                        "#tankerDrive.active": True, "#robotCam.active": False, "#robotControl.active": False,
                        "#tanker/CarController.engineRunning": True, "#hospitalBay/BoxCollider.enabled": False})
     w.at(33.5, axis={"AmbulanceVertical": 0})
-    w.at(34.8, expect={"#finalComplete.active": True})
+    w.completed(34.8)
     w.at(36.8, expect={"engine.timeScale": 0, "saveFile": SAVED_LEVEL_2})
     w.at(36.8, expectNoLog=["[error]*", "[warning]*"])
     w.write()
