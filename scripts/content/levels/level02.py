@@ -15,18 +15,21 @@ INSTRUCTIONS = ["Walk to your vehicle and get in", "Put out the fire by the old 
                 "Put out the fire at the crossroads", "Put out the two fires in the orchard",
                 "Put out the two fires by the sawmill", "Stop at the finish point",
                 "Get the animal: pick it up, or lower the cage", "Bring the animal to the shelter"]
+# Civilians: the patient's pickup (tanker) or the cage (helicopter) ends the level.
+CIV_INSTRUCTIONS = INSTRUCTIONS[:5] + ["Stop by the injured woodcutter", "Help him: pick him up, or lower the cage"]
 
 
 def build(variant):
-    if variant.name != "animals": return None
+    civ = variant.name == "civilians"
     fire_groups, fire_points = [], []
     for g, (centre, offsets) in enumerate(zip(ZONES, GROUPS)):
         ids, pts = lv24.fires(f"l2FireAt{g}_", centre, offsets)
         fire_groups.append({"index": g, "FireOnpos": len(ids), "FireOnpositions": [ref(i) for i in ids]})
         fire_points += pts
-    finish_points = [ref("l2Start")] + [ref(f"l2Fire{g + 1}") for g in range(4)] + [ref("l2Finish"), None, ref("l2Shelter")]
+    finish_points = [ref("l2Start")] + [ref(f"l2Fire{g + 1}") for g in range(4)] + [ref("l2Finish")]
+    finish_points += [ref("l2PatientMark")] if civ else [None, ref("l2Shelter")]
     objectives = []
-    for point_ref, text in zip(finish_points, INSTRUCTIONS):
+    for point_ref, text in zip(finish_points, CIV_INSTRUCTIONS if civ else INSTRUCTIONS):
         o = {"Instruction": text}
         if point_ref: o["FinishPoint"] = point_ref
         objectives.append(o)
@@ -40,9 +43,19 @@ def build(variant):
                              {"index": 1, "Activepos": 2, "Activepositions": [ref("l2RobotOut"), ref("l2RobotOut")]}],
         "animalsspawnpoint": [{"index": 0, "AnimalActivepos": 1, "AnimalActivepositions": [ref("l2AnimalAt0")]}],
         "firespawnpoint": fire_groups,
-        "animallastspawnpoint": [{"index": 0, "Animallastpos": 1, "Animallastposition": ref("l2DropAt"),
-                                  "Animallastmovepoint": ref("l2DropWalkTo")}],
     }
+    if not civ:
+        record["animallastspawnpoint"] = [{"index": 0, "Animallastpos": 1, "Animallastposition": ref("l2DropAt"),
+                                           "Animallastmovepoint": ref("l2DropWalkTo")}]
+    if civ:
+        rescue = [obj("l2PatientMark", "InjuredMan", pos=[ANIMAL[0], 0.05, ANIMAL[2]], scale=[4, 1, 4],
+                      comps=[shape("plane", [1, 0.2, 0.2, 0.5])]),
+                  obj("l2Woodpile", "Woodpile", pos=[ANIMAL[0] - 4, 0.5, ANIMAL[2] + 3], scale=[3, 1, 1.5],
+                      comps=[shape("box", [0.5, 0.35, 0.2, 1])])]
+    else:
+        rescue = [point("l2DropAt", [-20, 0.8, -100]), point("l2DropWalkTo", [-26, 0.8, -100]),
+                  walkzone("l2Shelter", "lastfinishpoint", SHELTER),
+                  obj("l2Fence", "Shelter", pos=[-18, 1, -96], scale=[8, 2, 1], comps=[shape("box", [0.6, 0.4, 0.2, 1])])]
     road = lambda i, pos, scale: obj(i, "Road", pos=pos, scale=scale, comps=[shape("plane", [0.25, 0.25, 0.25, 1])])
     tree = lambda i, pos: obj(i, "Tree", pos=pos, scale=[2, 6, 2], comps=[shape("cylinder", GRN)])
     content = obj("level2", "Level2", active=False, children=[
@@ -51,30 +64,30 @@ def build(variant):
         point("l2TankerPark", [30, 0.8, -30]), point("l2HeliPark", [30, 0.8, -30]),
         point("l2TankerIdle", [16, 0.8, -30]), point("l2RobotStart", [40, 1, -40]),
         point("l2RobotOut", ROBOT_OUT), point("l2AnimalAt0", ANIMAL),
-        point("l2DropAt", [-20, 0.8, -100]), point("l2DropWalkTo", [-26, 0.8, -100]),
         walkzone("l2Start", "startpoint", START),
         *[zone(f"l2Fire{g + 1}", "Firepoint", z) for g, z in enumerate(ZONES)],
         *fire_points,
         zone("l2Finish", "finishpoint", FINISH),
         walkzone("l2PlayerOut", "playeractive", ROBOT_OUT),
-        walkzone("l2Shelter", "lastfinishpoint", SHELTER),
+        *rescue,
         road("l2Road0", [40, 0.02, -45], [8, 1, 30]), road("l2Road1", [70, 0.02, -70], [48, 1, 6]),
         road("l2Road2", [90, 0.02, -85], [6, 1, 40]), road("l2Road3", [70, 0.02, -120], [48, 1, 6]),
         road("l2Road4", [35, 0.02, -95], [6, 1, 40]),
         tree("l2Tree0", [60, 3, -40]), tree("l2Tree1", [110, 3, -80]), tree("l2Tree2", [70, 3, -95]),
         tree("l2Tree3", [30, 3, -130]), tree("l2Tree4", [-5, 3, -85]),
         obj("l2Barn", "Barn", pos=[56, 2, -46], scale=[6, 4, 4], comps=[shape("box", [0.55, 0.2, 0.15, 1])]),
-        obj("l2Sawmill", "Sawmill", pos=[56, 2, -96], scale=[6, 4, 5], comps=[shape("box", [0.5, 0.45, 0.4, 1])]),
-        obj("l2Fence", "Shelter", pos=[-18, 1, -96], scale=[8, 2, 1], comps=[shape("box", [0.6, 0.4, 0.2, 1])])])
-    walkthroughs(variant, len(objectives))
-    return Level(2, record, content, sheet=SHEET, parking=("l2TankerPark", "l2HeliPark"),
+        obj("l2Sawmill", "Sawmill", pos=[56, 2, -96], scale=[6, 4, 5], comps=[shape("box", [0.5, 0.45, 0.4, 1])])])
+    walkthroughs(variant, len(objectives), civ)
+    return Level(2, record, content, sheet=CIV_SHEET if civ else SHEET, parking=("l2TankerPark", "l2HeliPark"),
                  guide=([40, 0.05, -45], [2, 1, 30]))
 
 
-def walkthroughs(variant, n):
-    w = Walkthrough(variant, 2, 1, "animals level 2 with the tanker, as a player: board, drive to each of the four "
-                    "fire points in turn and put its group out with the cannon, park at the finish point, get out, "
-                    "pick up the animal, bring it to the shelter")
+def walkthroughs(variant, n, civ):
+    rescuee = ("pick up the injured woodcutter, then drive the ambulance of the cut scene to the hospital while the "
+               "win plays out") if civ else "pick up the animal, bring it to the shelter"
+    w = Walkthrough(variant, 2, 1, f"{variant.name} level 2 with the tanker, as a player: board, drive to each of the "
+                    "four fire points in turn and put its group out with the cannon, park at the finish point, get "
+                    f"out, {rescuee}")
     w.at(0.2, expect={"session.Objectives": n, "#l2Start.active": True, "#l2Fire1.active": True,
                       "#l2Fire4.active": True, "#tanker.position": [30, 0.8, -30], "#heli.active": False})
     t = lv24.board(w, 0.5, START, n)
@@ -85,13 +98,17 @@ def walkthroughs(variant, n):
         t = lv24.tanker_group(w, t, zone, offsets, left)
         w.at(t, expect={f"#l2Fire{ZONES.index(zone) + 1}.active": False})
     t = lv24.tanker_park(w, t, FINISH, ROBOT_OUT, WALK_TO, left - 1)
-    t = lv24.tanker_animal(w, t + 0.3, [ANIMAL[0], 1, ANIMAL[2]], SHELTER, left - 2)
-    lv24.finish(w, t + 0.1, 2)
+    if civ:
+        t = lv24.tanker_patient(w, t + 0.3, ANIMAL)
+    else:
+        t = lv24.tanker_animal(w, t + 0.3, [ANIMAL[0], 1, ANIMAL[2]], SHELTER, left - 2) + 0.1
+    lv24.finish(w, t, 2, variant.win_delay)
     w.write()
 
-    w = Walkthrough(variant, 2, 2, "animals level 2 with the helicopter, as a player: board, fill the container at "
-                    "the pool, drop water on the four fire groups at their fire points in turn, land at the finish "
-                    "point, lower the cage, walk the robot to the shelter and hand the sack to the rope")
+    rescuee = "the last report" if civ else "walk the robot to the shelter and hand the sack to the rope"
+    w = Walkthrough(variant, 2, 2, f"{variant.name} level 2 with the helicopter, as a player: board, fill the "
+                    "container at the pool, drop water on the four fire groups at their fire points in turn, land at "
+                    f"the finish point, lower the cage{', ' + rescuee if not civ else ' (' + rescuee + ')'}")
     w.at(0.2, expect={"session.Objectives": n, "#l2Fire1.active": False, "#l2Fire4.active": False,
                       "#heli.position": [30, 0.8, -30], "#tanker.position": [16, 0.8, -30]})
     t = lv24.board(w, 0.5, START, n)
@@ -102,10 +119,40 @@ def walkthroughs(variant, n):
         w.at(t, expect={f"#l2Fire{g + 1}.active": True})
         t = lv24.heli_group(w, t, zone, offsets, left)
     t = lv24.heli_land(w, t, FINISH, ROBOT_OUT, left - 1)
-    t = lv24.heli_rope(w, t, SHELTER)
-    lv24.finish(w, t, 2)
+    if not civ: t = lv24.heli_rope(w, t, SHELTER)
+    lv24.finish(w, t, 2, variant.win_delay)
     w.write()
 
+
+CIV_SHEET = """\
+## Civilians, level 2, tanker (vehicle 1)
+
+The animals level's road and fire groups (no countdown, no reward bands), with an injured
+woodcutter (a patient, tag "patient") at `l2AnimalAt0`, marked by `l2PatientMark`.
+
+| # | Objective (instruction) | Where / what the player does | Reported by |
+|---|---|---|---|
+| 1 | Walk to your vehicle and get in | robot into `l2Start` | `VehicleActivation`, start-point stay |
+| 2-5 | the four fire groups | as in the animals level: `l2Fire1` to `l2Fire4` in turn, Spray and the cannon | `WaterParticlesEffect.FireOff`, one per group |
+| 6 | Stop by the injured woodcutter | tanker fully inside `l2Finish`, wait 1.5 s, walk out of `l2PlayerOut` | `VehicleActivation`, playeractive exit |
+| 7 | Help him: pick him up, or lower the cage | robot onto the patient: the robot leaves for the ambulance cut scene; the win's panel waits 6 s (`GameWinDelay`) while the player drives the ambulance into the hospital bay, which gives the tanker its controls back | `VehicleActivation`, patient pickup |
+
+Walkthrough: `content/walkthroughs/civilians_level02_tanker.json` (about 50 s of game time).
+
+## Civilians, level 2, helicopter (vehicle 2)
+
+The same seven objectives. The helicopter cannot carry a patient to the ambulance, so its mission
+ends with the crew set down by the cage beside the patient.
+
+| # | Objective | Where / what the player does | Reported by |
+|---|---|---|---|
+| 1 | Walk to your vehicle and get in | robot into `l2Start` | `VehicleActivation`, start-point stay |
+| 2-5 | the four fire groups | Container down over the pool, Drop water at each fire point in turn | `WaterParticlesEffect.FireOff`, one per group |
+| 6 | Stop by the injured woodcutter | land fully inside `l2Finish` | `PlayerActive` / `HelicopterActive`, one landing report |
+| 7 | Help him: pick him up, or lower the cage | Lower cage: 1.5 s later the robot is set down at `l2RobotOut` | `PlayerActive.RobotActive` (vehicle 2) |
+
+Walkthrough: `content/walkthroughs/civilians_level02_helicopter.json` (about 45 s of game time).
+"""
 
 SHEET = """\
 ## Animals, level 2, tanker (vehicle 1)

@@ -113,11 +113,27 @@ def heli_rope(w, t, shelter):
     return t + 3.3
 
 
-def finish(w, t, level):
-    """The last report is in: saved progress, then the panel, then the frozen game."""
+def tanker_patient(w, t, patient):
+    """Picks the patient up (the last report): the robot leaves for the ambulance cut scene, and
+    the player drives the ambulance into the hospital bay, which gives the tanker back."""
+    w.at(t, set={"#robot.position": [patient[0], 1, patient[2] - 1]})
+    w.at(t + 0.2, expect={"session.Objectives": 0, "#carry.childCount": 1, "minimap.follow": "/CutScene/Ambulance"})
+    w.at(t + 0.8, expect={"#cutScene.active": True, "#cutSceneCam.active": True, "#ambulancePad.active": True,
+                          "#robot.position": [patient[0], -20, patient[2] - 1]})
+    w.at(t + 0.9, axis={"AmbulanceVertical": 1})
+    w.at(t + 5.0, expect={"#hospitalStop.active": False, "#cutSceneCam.active": False, "#driveCam.active": True,
+                          "#tankerDrive.active": True, "#tanker/CarController.engineRunning": True})
+    w.at(t + 5.0, axis={"AmbulanceVertical": 0})
+    return t + 0.2
+
+
+def finish(w, t, level, win_delay=2):
+    """The last report is in: saved progress, then the panel after the win delay, then the frozen game."""
     w.at(t, expect={"session.Objectives": 0, "save.Level": level + 1})
-    w.completed(t + 2.3)
-    w.at(t + 4.6, expect={"engine.timeScale": 0})
-    w.at(t + 4.6, expect={"saveFile": save_text(level + 1)})
-    w.at(t + 4.6, expectNoLog=["[error]*", "[warning]*"])
-    w.data["until"] = round(t + 4.7, 4)
+    w.completed(t + win_delay + 0.3)
+    end = t + win_delay + 2.6
+    w.at(end, expect={"engine.timeScale": 0})
+    w.at(end, expect={"saveFile": save_text(level + 1)})
+    w.at(end, expectNoLog=["[error]*", "[warning]*"])
+    w.data["until"] = round(end + 0.1, 4)
+    w.data["steps"].sort(key=lambda s: s["at"])
