@@ -137,7 +137,7 @@ woodcutter (a patient, tag "patient") at `l2AnimalAt0`, marked by `l2PatientMark
 | 6 | Stop by the injured woodcutter | tanker fully inside `l2Finish`, wait 1.5 s, walk out of `l2PlayerOut` | `VehicleActivation`, playeractive exit |
 | 7 | Help him: pick him up, or lower the cage | robot onto the patient: the robot leaves for the ambulance cut scene; the win's panel waits 6 s (`GameWinDelay`) while the player drives the ambulance into the hospital bay, which gives the tanker its controls back | `VehicleActivation`, patient pickup |
 
-Walkthrough: `content/walkthroughs/civilians_level02_tanker.json` (about 50 s of game time).
+Walkthrough: `content/walkthroughs/civilians_level02_tanker.json` (about 53 s of game time).
 
 ## Civilians, level 2, helicopter (vehicle 2)
 
@@ -151,7 +151,7 @@ ends with the crew set down by the cage beside the patient.
 | 6 | Stop by the injured woodcutter | land fully inside `l2Finish` | `PlayerActive` / `HelicopterActive`, one landing report |
 | 7 | Help him: pick him up, or lower the cage | Lower cage: 1.5 s later the robot is set down at `l2RobotOut` | `PlayerActive.RobotActive` (vehicle 2) |
 
-Walkthrough: `content/walkthroughs/civilians_level02_helicopter.json` (about 45 s of game time).
+Walkthrough: `content/walkthroughs/civilians_level02_helicopter.json` (about 52 s of game time).
 """
 
 SHEET = """\

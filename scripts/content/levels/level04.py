@@ -17,9 +17,14 @@ INSTRUCTIONS = ["Walk to your vehicle and get in", "Put out the two fires at the
                 "The fire flares up again: put out all three", "Stop at your finish point",
                 "Get the animal: pick it up, or lower the cage", "Bring the animal to safety"]
 
+# Civilians: the patient's pickup (tanker) or the cage (helicopter) ends the level.
+CIV_INSTRUCTIONS = INSTRUCTIONS[:4] + ["Help the injured farmer: pick them up, or lower the cage"]
+CIV_PATIENT = [-110, 0.9, 100]
+
 
 def build(variant):
-    if variant.name != "animals": return None
+    civ = variant.name == "civilians"
+    rescuee = CIV_PATIENT if civ else ANIMAL
     fire_groups, fire_points = [], []
     for g, offsets in enumerate(GROUPS):
         ids, pts = lv24.fires(f"l4FireAt{g}_", ZONE, offsets)
@@ -27,8 +32,9 @@ def build(variant):
         fire_points += pts
     # The fire point is the finish point of both waves: hidden when the first is out, shown again at once.
     finish_points = [ref("l4Start"), ref("l4Fire"), ref("l4Fire"), None, None, None]
+    if civ: finish_points = finish_points[:4] + [ref("l4PatientMark")]
     objectives = []
-    for point_ref, text in zip(finish_points, INSTRUCTIONS):
+    for point_ref, text in zip(finish_points, CIV_INSTRUCTIONS if civ else INSTRUCTIONS):
         o = {"Instruction": text}
         if point_ref: o["FinishPoint"] = point_ref
         objectives.append(o)
@@ -46,9 +52,10 @@ def build(variant):
                              {"index": 1, "Activepos": 2, "Activepositions": [ref("l4RobotOut"), ref("l4RobotOut")]}],
         "animalsspawnpoint": [{"index": 0, "AnimalActivepos": 1, "AnimalActivepositions": [ref("l4AnimalAt0")]}],
         "firespawnpoint": fire_groups,
-        "animallastspawnpoint": [{"index": 0, "Animallastpos": 1, "Animallastposition": ref("l4DropAt"),
-                                  "Animallastmovepoint": ref("l4DropWalkTo")}],
     }
+    if not civ:
+        record["animallastspawnpoint"] = [{"index": 0, "Animallastpos": 1, "Animallastposition": ref("l4DropAt"),
+                                           "Animallastmovepoint": ref("l4DropWalkTo")}]
     road = lambda i, pos, scale: obj(i, "Road", pos=pos, scale=scale, comps=[shape("plane", [0.25, 0.25, 0.25, 1])])
     tree = lambda i, pos: obj(i, "Tree", pos=pos, scale=[2, 6, 2], comps=[shape("cylinder", GRN)])
     content = obj("level4", "Level4", active=False, children=[
@@ -57,23 +64,35 @@ def build(variant):
             "WTfinalfinishpoint": ref("l4WTShelter"), "Helifinalfinishpoint": ref("l4HeliRope")}}]),
         point("l4TankerPark", [-20, 0.8, 50]), point("l4HeliPark", [-20, 0.8, 50]),
         point("l4TankerIdle", [-6, 0.8, 50]), point("l4RobotStart", [-10, 1, 40]),
-        point("l4RobotOut", ROBOT_OUT), point("l4AnimalAt0", ANIMAL),
-        point("l4DropAt", [-128, 0.8, 130]), point("l4DropWalkTo", [-134, 0.8, 130]),
+        point("l4RobotOut", ROBOT_OUT), point("l4AnimalAt0", rescuee),
         walkzone("l4Start", "startpoint", START),
         zone("l4Fire", "Firepoint", ZONE),
         *fire_points,
         zone("l4WTFinish", "finishpoint", WT_FINISH), zone("l4HeliFinish", "finishpoint", HELI_FINISH),
         walkzone("l4PlayerOut", "playeractive", ROBOT_OUT),
-        walkzone("l4WTShelter", "lastfinishpoint", WT_SHELTER),
-        walkzone("l4HeliRope", "lastfinishpoint", HELI_ROPE),
+        *drop_points(civ),
         road("l4Road0", [-30, 0.02, 70], [6, 1, 40]), road("l4Road1", [-60, 0.02, 110], [40, 1, 6]),
         obj("l4Farm", "Farmhouse", pos=[-40, 2, 108], scale=[10, 4, 4], comps=[shape("box", [0.7, 0.6, 0.4, 1])]),
         tree("l4Tree0", [-50, 3, 70]), tree("l4Tree1", [-25, 3, 120]), tree("l4Tree2", [-100, 3, 90]),
-        tree("l4Tree3", [-135, 3, 110]),
-        obj("l4Fence", "Shelter", pos=[-124, 1, 134], scale=[8, 2, 1], comps=[shape("box", [0.6, 0.4, 0.2, 1])])])
-    walkthroughs(variant, len(objectives))
-    return Level(4, record, content, sheet=SHEET, parking=("l4TankerPark", "l4HeliPark"),
+        tree("l4Tree3", [-135, 3, 110])])
+    walkthroughs(variant, len(objectives), civ)
+    return Level(4, record, content, sheet=CIV_SHEET if civ else SHEET, parking=("l4TankerPark", "l4HeliPark"),
                  guide=([-30, 0.05, 70], [2, 1, 30]))
+
+
+def drop_points(civ):
+    """The shelter and the rope point for animals; for civilians, whom the ambulance takes, the
+    placer's two points are first-aid signposts (map markers, no volume)."""
+    ids = [("l4WTShelter", WT_SHELTER), ("l4HeliRope", HELI_ROPE)]
+    if civ:
+        post = lambda i, pos: obj(i, "AidPost", pos=[pos[0], 1.5, pos[2]], scale=[0.4, 3, 0.4],
+                                  comps=[{"type": "MinimapMarker"}, shape("cylinder", WHITE)])
+        return [post(i, pos) for i, pos in ids] + [
+            obj("l4PatientMark", "InjuredFarmer", pos=[CIV_PATIENT[0], 0.05, CIV_PATIENT[2]], scale=[4, 1, 4],
+                comps=[shape("plane", [1, 0.2, 0.2, 0.5])])]
+    return [walkzone(i, "lastfinishpoint", pos) for i, pos in ids] + [
+        point("l4DropAt", [-128, 0.8, 130]), point("l4DropWalkTo", [-134, 0.8, 130]),
+        obj("l4Fence", "Shelter", pos=[-124, 1, 134], scale=[8, 2, 1], comps=[shape("box", [0.6, 0.4, 0.2, 1])])]
 
 
 def reward_check(w, t, win_at):
@@ -84,10 +103,12 @@ def reward_check(w, t, win_at):
     w.at(t, expectLog=[f"[info] Reward # 0-> {amount} Coins"])
 
 
-def walkthroughs(variant, n):
-    w = Walkthrough(variant, 4, 1, "animals level 4 with the tanker against a tighter countdown, as a player: board, "
-                    "put out the two fires at the farm, stay at the fire point for the second wave of three, park "
-                    "at the tanker's finish point, get out, pick up the animal and bring it to the shelter")
+def walkthroughs(variant, n, civ):
+    rescuee = ("pick up the injured farmer and drive the ambulance of the cut scene to the hospital while the win "
+               "plays out") if civ else "pick up the animal and bring it to the shelter"
+    w = Walkthrough(variant, 4, 1, f"{variant.name} level 4 with the tanker against a tighter countdown, as a "
+                    "player: board, put out the two fires at the farm, stay at the fire point for the second wave "
+                    f"of three, park at the tanker's finish point, get out, {rescuee}")
     w.at(0.2, expect={"session.Objectives": n, "#timer.active": True, "#timerText/TextLabel.text": "01:59",
                       "#l4Fire.active": True, "#l4WTFinish.active": True, "#l4HeliFinish.active": False,
                       "#l4WTShelter.active": True, "#l4HeliRope.active": False})
@@ -97,15 +118,18 @@ def walkthroughs(variant, n):
     t = lv24.tanker_group(w, t + 0.3, ZONE, GROUPS[1], n - 3)
     w.at(t, expect={"#l4Fire.active": False})
     t = lv24.tanker_park(w, t, WT_FINISH, ROBOT_OUT, WALK_TO, n - 4)
-    t = lv24.tanker_animal(w, t + 0.3, [ANIMAL[0], 1, ANIMAL[2]], WT_SHELTER, n - 5)
-    reward_check(w, t + 0.1, t)
-    lv24.finish(w, t + 0.1, 4)
+    if civ:
+        t = lv24.tanker_patient(w, t + 0.3, CIV_PATIENT)
+    else:
+        t = lv24.tanker_animal(w, t + 0.3, [ANIMAL[0], 1, ANIMAL[2]], WT_SHELTER, n - 5) + 0.1
+    reward_check(w, t, t - 0.1)
+    lv24.finish(w, t, 4, variant.win_delay)
     w.write()
 
-    w = Walkthrough(variant, 4, 2, "animals level 4 with the helicopter against a tighter countdown, as a player: "
-                    "board, fill the container at the pool, drop water on the farm's two fires and then on the "
-                    "second wave of three, land at the helicopter's finish point, lower the cage, walk the robot "
-                    "to the rope point and hand the sack to the rope")
+    rescuee = "" if civ else ", walk the robot to the rope point and hand the sack to the rope"
+    w = Walkthrough(variant, 4, 2, f"{variant.name} level 4 with the helicopter against a tighter countdown, as a "
+                    "player: board, fill the container at the pool, drop water on the farm's two fires and then on "
+                    f"the second wave of three, land at the helicopter's finish point, lower the cage{rescuee}")
     w.at(0.2, expect={"session.Objectives": n, "#timer.active": True, "#l4Fire.active": False,
                       "#l4WTFinish.active": False, "#l4HeliFinish.active": True, "#l4HeliRope.active": True,
                       "#l4WTShelter.active": False, "#heli.position": [-20, 0.8, 50], "#tanker.position": [-6, 0.8, 50]})
@@ -115,11 +139,41 @@ def walkthroughs(variant, n):
     w.at(t, expect={"#l4Fire.active": True, "session.Countfire": len(GROUPS[1])})
     t = lv24.heli_group(w, t + 0.3, ZONE, GROUPS[1], n - 3)
     t = lv24.heli_land(w, t, HELI_FINISH, ROBOT_OUT, n - 4)
-    t = lv24.heli_rope(w, t, HELI_ROPE)
+    if not civ: t = lv24.heli_rope(w, t, HELI_ROPE)
     reward_check(w, t, t - 0.5)
-    lv24.finish(w, t, 4)
+    lv24.finish(w, t, 4, variant.win_delay)
     w.write()
 
+
+CIV_SHEET = """\
+## Civilians, level 4, tanker (vehicle 1)
+
+The animals level's countdown (2:00), reward bands and two waves at the one fire point, with an
+injured farmer (a patient) at `l4AnimalAt0`, marked by `l4PatientMark`. The placer's two final
+points are first-aid signposts here (`AidPost`, map markers without a volume).
+
+| # | Objective (instruction) | Where / what the player does | Reported by |
+|---|---|---|---|
+| 1 | Walk to your vehicle and get in | robot into `l4Start` | `VehicleActivation`, start-point stay |
+| 2-3 | the two waves | tanker inside `l4Fire`, Spray and the cannon for each wave | `WaterParticlesEffect.FireOff`, one per group |
+| 4 | Stop at your finish point | tanker fully inside `l4WTFinish`, wait 1.5 s, walk out of `l4PlayerOut` | `VehicleActivation`, playeractive exit |
+| 5 | Help the injured farmer: pick them up, or lower the cage | robot onto the patient: the ambulance cut scene, driven into the hospital bay while the win waits 6 s | `VehicleActivation`, patient pickup |
+
+Walkthrough: `content/walkthroughs/civilians_level04_tanker.json` (about 47 s of game time).
+
+## Civilians, level 4, helicopter (vehicle 2)
+
+The same five objectives; the mission ends when the cage sets the crew down beside the patient.
+
+| # | Objective | Where / what the player does | Reported by |
+|---|---|---|---|
+| 1 | Walk to your vehicle and get in | robot into `l4Start` | `VehicleActivation`, start-point stay |
+| 2-3 | the two waves | Container down over the pool, Drop water at `l4Fire` for each wave | `WaterParticlesEffect.FireOff`, one per group |
+| 4 | Stop at your finish point | land fully inside `l4HeliFinish` | `PlayerActive` / `HelicopterActive`, one landing report |
+| 5 | Help the injured farmer: pick them up, or lower the cage | Lower cage: the robot is set down at `l4RobotOut` | `PlayerActive.RobotActive` (vehicle 2) |
+
+Walkthrough: `content/walkthroughs/civilians_level04_helicopter.json` (about 45 s of game time).
+"""
 
 SHEET = """\
 ## Animals, level 4, tanker (vehicle 1)
@@ -141,7 +195,7 @@ helicopter's.
 | 5 | Get the animal: pick it up, or lower the cage | robot onto the animal at `l4AnimalAt0` | `VehicleActivation`, animal pickup |
 | 6 | Bring the animal to safety | robot into `l4WTShelter` ("lastfinishpoint") | `VehicleActivation`, delivery |
 
-Walkthrough: `content/walkthroughs/animals_level04_tanker.json` (about 40 s of game time).
+Walkthrough: `content/walkthroughs/animals_level04_tanker.json` (about 44 s of game time).
 
 ## Animals, level 4, helicopter (vehicle 2)
 
@@ -157,7 +211,7 @@ shows it in its turn), shows `l4HeliFinish` and the rope point `l4HeliRope`.
 | 6 | Bring the animal to safety | robot into `l4HeliRope` ("lastfinishpoint"), then Rope | `VehicleActivation.LastTask` |
 
 The tanker stands at `l4TankerIdle`. Walkthrough: `content/walkthroughs/animals_level04_helicopter.json`
-(about 40 s of game time).
+(about 44 s of game time).
 
 ### Findings from levels 2 to 4
 
