@@ -227,6 +227,13 @@ The tanker stands at `l4TankerIdle`. Walkthrough: `content/walkthroughs/animals_
   helicopter to make more reports elsewhere.
 - The delivery sets the animal down at `animallastspawnpoint[0]` whichever shelter it was brought
   to, so level 3's two shelters stand side by side with the drop point outside both.
+- `GameManager.animalrope` and `waterfillcounter` outlive a level: after a helicopter level won
+  with the rope, the next helicopter level (by Next level) reports its rope objective 2 s after
+  the robot walks into the rope point, without Rope being tapped (measured on level 3 started
+  with `animalrope` set). Smallest mend: `VehicleActivation.start` clears both, as it resets
+  the other counters.
+- Civilians: the tanker's patient pickup hides the robot for the cut scene, so it is the tanker's
+  last report; the helicopter's mission is given the same count by ending at the cage (no rope).
 - In the helicopter's levels 2 and up the boarding shows `VehicleActivation.p2`'s controls and
   camera, which are the tanker's (`tankerDrive`, `vaPadkit`, `driveCam`), and the minimap follows
   the tanker; `heliCam` comes up only after Container down and `heliControls` only after
