@@ -47,7 +47,9 @@ def tanker_group(w, t, zone, offsets, left_after, stays=False):
         w.at(t + abs(target - angle) * 0.02, release=button)
         angle = target
         t += PER_FIRE + 0.4
-    w.at(t, expect={"session.Objectives": left_after, "#cannonPanel.active": stays, "#tankerDrive.active": not stays})
+    # Out of the hidden fire point the tanker drives again; a point shown again holds it.
+    w.at(t, expect={"session.Objectives": left_after, "#cannonPanel.active": stays, "#tankerDrive.active": not stays,
+                    "#tanker/CarController.controlEnabled": not stays, "#tanker/RigidBody.isKinematic": stays})
     w.at(t, release="#spray")
     return t + 0.2
 
