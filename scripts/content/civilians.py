@@ -27,10 +27,10 @@ def cut_scene():
         children=[obj("ambulanceBody", "Body", scale=[2.2, 1.8, 4.6], comps=[shape("box", WHITE_CROSS)]),
                   obj("ambulanceCross", "Cross", pos=[0, 1, 0], scale=[1.4, 0.05, 0.4], comps=[shape("box", RED)]),
                   obj("ambulanceLight", "Light", pos=[0, 1.1, 1.6], scale=[0.4, 0.3, 0.4], comps=[shape("sphere", BLUE)])])
-    pad = panel("ambulancePad", [40, 440, 240, 240], [
+    pad = panel("ambulancePad", [40, 40, 240, 240], [
         obj("ambulanceStick", comps=[{"type": "Joystick", "fields": {
-            "horizontalAxis": "AmbulanceHorizontal", "verticalAxis": "AmbulanceVertical", "rect": [60, 460, 200, 200]}},
-            {"type": "TextLabel", "fields": {"text": "Drive", "rect": [100, 520, 120, 80]}}])])
+            "horizontalAxis": "AmbulanceHorizontal", "verticalAxis": "AmbulanceVertical", "rect": [60, 60, 200, 200]}},
+            {"type": "TextLabel", "fields": {"text": "Drive", "rect": [100, 120, 120, 80]}}])])
     stop = obj("hospitalStop", "HospitalStop", pos=BAY, comps=[
         box([8, 4, 10]),
         {"type": "Collider_Cut_ambulance", "fields": {
