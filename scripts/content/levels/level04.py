@@ -6,15 +6,15 @@ from levels import lv24
 MINUTES, SECONDS = 2, 0
 START = [-16, 1, 50]
 ZONE = [-40, 1, 90]
-GROUPS = [[0, 3], [0, -3, 3]]
+GROUPS = [[0, 3, -3], [0, 3, 6, -3]]
 WT_FINISH, HELI_FINISH = [-80, 1, 110], [-80, 1, 130]
 ROBOT_OUT = [-92, 1, 120]
 WALK_TO = [-100, 1, 110]
 ANIMAL = [-110, 0.8, 100]
 WT_SHELTER, HELI_ROPE = [-120, 1, 130], [-100, 1, 140]
 BANDS = [(0, 39, 30), (40, 69, 60), (70, 100, 120)]
-INSTRUCTIONS = ["Walk to your vehicle and get in", "Put out the two fires at the farm",
-                "The fire flares up again: put out all three", "Stop at your finish point",
+INSTRUCTIONS = ["Walk to your vehicle and get in", "Put out the three fires at the farm",
+                "The fire flares up again: put out all four", "Stop at your finish point",
                 "Get the animal: pick it up, or lower the cage", "Bring the animal to safety"]
 
 # Civilians: the patient's pickup (tanker) or the cage (helicopter) ends the level.
@@ -107,8 +107,8 @@ def walkthroughs(variant, n, civ):
     rescuee = ("pick up the injured farmer and drive the ambulance of the cut scene to the hospital while the win "
                "plays out") if civ else "pick up the animal and bring it to the shelter"
     w = Walkthrough(variant, 4, 1, f"{variant.name} level 4 with the tanker against a tighter countdown, as a "
-                    "player: board, put out the two fires at the farm, stay at the fire point for the second wave "
-                    f"of three, park at the tanker's finish point, get out, {rescuee}")
+                    "player: board, put out the three fires at the farm, stay at the fire point for the second "
+                    f"wave of four, park at the tanker's finish point, get out, {rescuee}")
     w.at(0.2, expect={"session.Objectives": n, "#timer.active": True, "#timerText/TextLabel.text": "01:59",
                       "#l4Fire.active": True, "#l4WTFinish.active": True, "#l4HeliFinish.active": False,
                       "#l4WTShelter.active": True, "#l4HeliRope.active": False})
@@ -128,8 +128,8 @@ def walkthroughs(variant, n, civ):
 
     rescuee = "" if civ else ", walk the robot to the rope point and hand the sack to the rope"
     w = Walkthrough(variant, 4, 2, f"{variant.name} level 4 with the helicopter against a tighter countdown, as a "
-                    "player: board, fill the container at the pool, drop water on the farm's two fires and then on "
-                    f"the second wave of three, land at the helicopter's finish point, lower the cage{rescuee}")
+                    "player: board, fill the container at the pool, drop water on the farm's three fires and then on "
+                    f"the second wave of four, land at the helicopter's finish point, lower the cage{rescuee}")
     w.at(0.2, expect={"session.Objectives": n, "#timer.active": True, "#l4Fire.active": False,
                       "#l4WTFinish.active": False, "#l4HeliFinish.active": True, "#l4HeliRope.active": True,
                       "#l4WTShelter.active": False, "#heli.position": [-20, 0.8, 50], "#tanker.position": [-6, 0.8, 50]})
@@ -159,7 +159,7 @@ points are first-aid signposts here (`AidPost`, map markers without a volume).
 | 4 | Stop at your finish point | tanker fully inside `l4WTFinish`, wait 1.5 s, walk out of `l4PlayerOut` | `VehicleActivation`, playeractive exit |
 | 5 | Help the injured farmer: pick them up, or lower the cage | robot onto the patient: the ambulance cut scene, driven into the hospital bay while the win waits 6 s | `VehicleActivation`, patient pickup |
 
-Walkthrough: `content/walkthroughs/civilians_level04_tanker.json` (about 47 s of game time).
+Walkthrough: `content/walkthroughs/civilians_level04_tanker.json` (about 59 s of game time).
 
 ## Civilians, level 4, helicopter (vehicle 2)
 
@@ -172,15 +172,15 @@ The same five objectives; the mission ends when the cage sets the crew down besi
 | 4 | Stop at your finish point | land fully inside `l4HeliFinish` | `PlayerActive` / `HelicopterActive`, one landing report |
 | 5 | Help the injured farmer: pick them up, or lower the cage | Lower cage: the robot is set down at `l4RobotOut` | `PlayerActive.RobotActive` (vehicle 2) |
 
-Walkthrough: `content/walkthroughs/civilians_level04_helicopter.json` (about 45 s of game time).
+Walkthrough: `content/walkthroughs/civilians_level04_helicopter.json` (about 56 s of game time).
 """
 
 SHEET = """\
 ## Animals, level 4, tanker (vehicle 1)
 
 Countdown 2:00; reward bands: 0-39 % of the time left 30 coins, 40-69 % 60 coins, 70-100 % 120
-coins (the walkthroughs win with about 66 % left). One fire point, two waves: group 0 (two fires)
-and, as soon as it is out, group 1 (three fires) at the same fire point. `l4Fire` is the finish
+coins (the walkthroughs win with about 55 % left). One fire point, two waves: group 0 (three
+fires) and, as soon as it is out, group 1 (four fires) at the same fire point. `l4Fire` is the finish
 point of both fire objectives, so the controller hides it and shows it again at once: the vehicle
 stays and sprays the second wave, and is free when that is out. `ActivePointsLevelFour` shows the
 tanker's fire point, finish point `l4WTFinish` and shelter `l4WTShelter`, and hides and unmarks the
@@ -189,13 +189,13 @@ helicopter's.
 | # | Objective (instruction) | Where / what the player does | Reported by |
 |---|---|---|---|
 | 1 | Walk to your vehicle and get in | robot into `l4Start` | `VehicleActivation`, start-point stay |
-| 2 | Put out the two fires at the farm | tanker fully inside `l4Fire`, hold Spray: the middle fire, then Turn right 0.36 s | `WaterParticlesEffect.FireOff`, group 0 out |
-| 3 | The fire flares up again: put out all three | stay; hold Spray again (the cannon is back straight): the middle fire, Turn left 0.36 s, then Turn right 0.72 s | `FireOff`, group 1 out |
+| 2 | Put out the three fires at the farm | tanker fully inside `l4Fire`, hold Spray: the middle fire, Turn right 0.36 s, then Turn left 0.72 s | `WaterParticlesEffect.FireOff`, group 0 out |
+| 3 | The fire flares up again: put out all four | stay; hold Spray again (the cannon is back straight): the middle fire, Turn right 0.36 s (3 units right), 0.28 s more (6 units right, 32 degrees), then Turn left 1 s (3 units left) | `FireOff`, group 1 out |
 | 4 | Stop at your finish point | tanker fully inside `l4WTFinish`, wait 1.5 s, walk out of `l4PlayerOut` | `VehicleActivation`, playeractive exit |
 | 5 | Get the animal: pick it up, or lower the cage | robot onto the animal at `l4AnimalAt0` | `VehicleActivation`, animal pickup |
 | 6 | Bring the animal to safety | robot into `l4WTShelter` ("lastfinishpoint") | `VehicleActivation`, delivery |
 
-Walkthrough: `content/walkthroughs/animals_level04_tanker.json` (about 44 s of game time).
+Walkthrough: `content/walkthroughs/animals_level04_tanker.json` (about 56 s of game time).
 
 ## Animals, level 4, helicopter (vehicle 2)
 
@@ -211,7 +211,7 @@ shows it in its turn), shows `l4HeliFinish` and the rope point `l4HeliRope`.
 | 6 | Bring the animal to safety | robot into `l4HeliRope` ("lastfinishpoint"), then Rope | `VehicleActivation.LastTask` |
 
 The tanker stands at `l4TankerIdle`. Walkthrough: `content/walkthroughs/animals_level04_helicopter.json`
-(about 44 s of game time).
+(about 56 s of game time).
 
 ### Findings from levels 2 to 4
 

@@ -1,13 +1,16 @@
 """Walkthrough moves shared by levels 2 to 4: boarding, fire groups, the pool, landing, hand-overs.
 
 Each move takes the walkthrough and the time it starts at, and returns the time it ends at.
-Fires stand 10 units ahead (+z) of their zone's centre, at x offsets 0, +3 or -3: the jet meets
-the middle one at rest, the others after a turn of the cannon (18 degrees = 0.36 s)."""
+Fires stand 10 units ahead (+z) of their zone's centre, at x offsets such as 0, 3, -3 or 6: the
+jet meets the middle one at rest, the others after a turn of the cannon about its rotor, 9.5
+units behind the fires (1 degree per frame: 18 degrees for 3 units take 0.36 s)."""
 import hashlib
+import math
 
 from kit import *
 
 FIRE_AHEAD = 10
+ROTOR_TO_FIRE = 9.5
 HELI_BACK = 6     # the helicopter's jet hangs 6 units ahead of it, 1 below
 PER_FIRE = 5.6    # one fire per 5 s of jet contact, and a margin
 
@@ -41,7 +44,7 @@ def tanker_group(w, t, zone, offsets, left_after, stays=False):
     angle = 0
     for k, dx in enumerate(offsets[1:], 1):
         w.at(t, expect={"session.Countfire": len(offsets) - k})
-        target = {0: 0, 3: 18, -3: -18}[dx]
+        target = round(math.degrees(math.atan2(dx, ROTOR_TO_FIRE)))
         button = "#rotorRight" if target > angle else "#rotorLeft"
         w.at(t, press=button)
         w.at(t + abs(target - angle) * 0.02, release=button)
