@@ -3,7 +3,8 @@ from kit import *
 from level import Level
 from levels import lv24
 
-START = [34, 1, -30]          # the start point beside the parked vehicle
+PARK = [50, 0.8, -85]         # facing the first fire point, 25 units ahead
+START = [54, 1, -85]          # the start point beside the parked vehicle
 ZONES = [[50, 1, -60], [90, 1, -60], [90, 1, -110], [50, 1, -110]]
 GROUPS = [[0], [0], [0, 3], [0, -3]]
 FINISH = [20, 1, -80]
@@ -61,8 +62,8 @@ def build(variant):
     content = obj("level2", "Level2", active=False, children=[
         obj("l2Points", "MissionPoints", comps=[{"type": "ActivePointsLevelTwo", "fields": {
             "watertankfirepoint": [ref(f"l2Fire{g + 1}") for g in range(4)]}}]),
-        point("l2TankerPark", [30, 0.8, -30]), point("l2HeliPark", [30, 0.8, -30]),
-        point("l2TankerIdle", [16, 0.8, -30]), point("l2RobotStart", [40, 1, -40]),
+        point("l2TankerPark", PARK), point("l2HeliPark", PARK),
+        point("l2TankerIdle", [36, 0.8, -85]), point("l2RobotStart", [60, 1, -92]),
         point("l2RobotOut", ROBOT_OUT), point("l2AnimalAt0", ANIMAL),
         walkzone("l2Start", "startpoint", START),
         *[zone(f"l2Fire{g + 1}", "Firepoint", z) for g, z in enumerate(ZONES)],
@@ -70,7 +71,7 @@ def build(variant):
         zone("l2Finish", "finishpoint", FINISH),
         walkzone("l2PlayerOut", "playeractive", ROBOT_OUT),
         *rescue,
-        road("l2Road0", [40, 0.02, -45], [8, 1, 30]), road("l2Road1", [70, 0.02, -70], [48, 1, 6]),
+        road("l2Road0", [50, 0.02, -72], [8, 1, 26]), road("l2Road1", [70, 0.02, -70], [48, 1, 6]),
         road("l2Road2", [90, 0.02, -85], [6, 1, 40]), road("l2Road3", [70, 0.02, -120], [48, 1, 6]),
         road("l2Road4", [35, 0.02, -95], [6, 1, 40]),
         tree("l2Tree0", [60, 3, -40]), tree("l2Tree1", [110, 3, -80]), tree("l2Tree2", [70, 3, -95]),
@@ -79,7 +80,7 @@ def build(variant):
         obj("l2Sawmill", "Sawmill", pos=[56, 2, -96], scale=[6, 4, 5], comps=[shape("box", [0.5, 0.45, 0.4, 1])])])
     walkthroughs(variant, len(objectives), civ)
     return Level(2, record, content, sheet=CIV_SHEET if civ else SHEET, parking=("l2TankerPark", "l2HeliPark"),
-                 guide=([40, 0.05, -45], [2, 1, 30]))
+                 guide=([50, 0.05, -72], [2, 1, 20]))
 
 
 def walkthroughs(variant, n, civ):
@@ -89,13 +90,14 @@ def walkthroughs(variant, n, civ):
                     "four fire points in turn and put its group out with the cannon, park at the finish point, get "
                     f"out, {rescuee}")
     w.at(0.2, expect={"session.Objectives": n, "#l2Start.active": True, "#l2Fire1.active": True,
-                      "#l2Fire4.active": True, "#tanker.position": [30, 0.8, -30], "#heli.active": False})
+                      "#l2Fire4.active": True, "#tanker.position": PARK, "#heli.active": False})
     t = lv24.board(w, 0.5, START, n)
     w.at(t - 0.2, expect={"#tankerDrive.active": True, "/Fire.exists": True})
     left = n - 1
-    for zone, offsets in zip(ZONES, GROUPS):
+    for g, (zone, offsets) in enumerate(zip(ZONES, GROUPS)):
         left -= 1
-        t = lv24.tanker_group(w, t, zone, offsets, left)
+        # The first fire point lies straight ahead of the parking place: full throttle, and it stops the tanker.
+        t = lv24.tanker_group(w, t, zone, offsets, left, drive=2.6 if g == 0 else None)
         w.at(t, expect={f"#l2Fire{ZONES.index(zone) + 1}.active": False})
     t = lv24.tanker_park(w, t, FINISH, ROBOT_OUT, WALK_TO, left - 1)
     if civ:
@@ -110,7 +112,7 @@ def walkthroughs(variant, n, civ):
                     "container at the pool, drop water on the four fire groups at their fire points in turn, land at "
                     f"the finish point, lower the cage{', ' + rescuee if not civ else ' (' + rescuee + ')'}")
     w.at(0.2, expect={"session.Objectives": n, "#l2Fire1.active": False, "#l2Fire4.active": False,
-                      "#heli.position": [30, 0.8, -30], "#tanker.position": [16, 0.8, -30]})
+                      "#heli.position": PARK, "#tanker.position": [36, 0.8, -85]})
     t = lv24.board(w, 0.5, START, n)
     t = lv24.heli_fill(w, t)
     left = n - 1
@@ -166,7 +168,7 @@ shows the four fire points for the tanker (so the tanker's road must not cross a
 | # | Objective (instruction) | Where / what the player does | Reported by |
 |---|---|---|---|
 | 1 | Walk to your vehicle and get in | robot into `l2Start` ("startpoint") | `VehicleActivation`, start-point stay |
-| 2 | Put out the fire by the old barn | tanker fully inside `l2Fire1` ("Firepoint"), hold Spray: the jet meets the fire straight ahead | `WaterParticlesEffect.FireOff`, group 0 out |
+| 2 | Put out the fire by the old barn | drive straight ahead from the parking place (the walkthrough holds the throttle 2.6 s): once fully inside `l2Fire1` ("Firepoint") the tanker is stopped; hold Spray: the jet meets the fire straight ahead | `WaterParticlesEffect.FireOff`, group 0 out |
 | 3 | Put out the fire at the crossroads | the same at `l2Fire2` | `FireOff`, group 1 out |
 | 4 | Put out the two fires in the orchard | `l2Fire3`: the middle fire, then Turn right 0.36 s (18 degrees) for the one 3 units right | `FireOff`, group 2 out |
 | 5 | Put out the two fires by the sawmill | `l2Fire4`: the middle fire, then Turn left 0.36 s | `FireOff`, group 3 out |

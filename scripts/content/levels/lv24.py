@@ -34,10 +34,18 @@ def board(w, t, start, objectives):
     return t + 2.7
 
 
-def tanker_group(w, t, zone, offsets, left_after, stays=False):
+def tanker_group(w, t, zone, offsets, left_after, stays=False, drive=None):
     """Drives into the fire zone, holds Spray and turns the cannon from fire to fire. stays: the
-    zone is shown again at once for the next group, which holds the tanker there."""
-    w.at(t, set={"#tanker.position": [zone[0], 0.8, zone[2]]})
+    zone is shown again at once for the next group, which holds the tanker there. drive: seconds
+    of full throttle that bring the tanker, facing the zone, into it (the zone stops it there);
+    otherwise it is set down at the zone's centre."""
+    if drive:
+        w.at(t, axis={"Vertical": 1})
+        w.at(t + drive, expect={"#tanker/RigidBody.isKinematic": True, "#tanker/CarController.controlEnabled": False})
+        w.at(t + drive, axis={"Vertical": 0})
+        t += drive - 0.3
+    else:
+        w.at(t, set={"#tanker.position": [zone[0], 0.8, zone[2]]})
     w.at(t + 0.3, expect={"#cannonPanel.active": True, "#fireBar.active": True, "session.Countfire": len(offsets)})
     w.at(t + 0.4, press="#spray")
     t += 0.4 + PER_FIRE
