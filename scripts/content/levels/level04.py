@@ -232,6 +232,12 @@ The tanker stands at `l4TankerIdle`. Walkthrough: `content/walkthroughs/animals_
   the robot walks into the rope point, without Rope being tapped (measured on level 3 started
   with `animalrope` set). Smallest mend: `VehicleActivation.start` clears both, as it resets
   the other counters.
+- The vehicles' `CarController` drive from the "Vertical" and "Horizontal" axes, which the
+  robot's walking reads too, and their engines run from the start: a robot walked to the start
+  point on the stick drives the parked tanker off as well (measured in level 2: 14 units in
+  1.9 s, into the first fire point, which then holds it). The walkthroughs therefore set the robot
+  into the start point and use the throttle only once it is aboard. Mend (scene-wide): the
+  vehicles' own axes fed by their pads, or engines off until the boarding.
 - Civilians: the tanker's patient pickup hides the robot for the cut scene, so it is the tanker's
   last report; the helicopter's mission is given the same count by ending at the cage (no rope).
 - In the helicopter's levels 2 and up the boarding shows `VehicleActivation.p2`'s controls and
