@@ -27,16 +27,17 @@ def cut_scene():
         children=[obj("ambulanceBody", "Body", scale=[2.2, 1.8, 4.6], comps=[shape("box", WHITE_CROSS)]),
                   obj("ambulanceCross", "Cross", pos=[0, 1, 0], scale=[1.4, 0.05, 0.4], comps=[shape("box", RED)]),
                   obj("ambulanceLight", "Light", pos=[0, 1.1, 1.6], scale=[0.4, 0.3, 0.4], comps=[shape("sphere", BLUE)])])
-    pad = panel("ambulancePad", [40, 40, 240, 240], [
+    # Beside the robot's pad (bottom left) and control panel (bottom right), which stay shown.
+    pad = panel("ambulancePad", [720, 40, 240, 240], [
         obj("ambulanceStick", comps=[{"type": "Joystick", "fields": {
-            "horizontalAxis": "AmbulanceHorizontal", "verticalAxis": "AmbulanceVertical", "rect": [60, 60, 200, 200]}},
-            {"type": "TextLabel", "fields": {"text": "Drive", "rect": [100, 120, 120, 80]}}])])
+            "horizontalAxis": "AmbulanceHorizontal", "verticalAxis": "AmbulanceVertical", "rect": [740, 60, 200, 200]}},
+            {"type": "TextLabel", "fields": {"text": "Drive", "rect": [780, 120, 120, 80]}}])])
     stop = obj("hospitalStop", "HospitalStop", pos=BAY, comps=[
         box([8, 4, 10]),
         {"type": "Collider_Cut_ambulance", "fields": {
             "cam_cut": ref("cutSceneCam"), "drv_controls": ref("tankerDrive"), "drv_cam": ref("driveCam"),
             "robot_cam": ref("robotCam"), "robot_control": ref("robotControl"), "ambulance_tag": ref("hospitalBay")}}],
-        children=[pad, label("ambulanceText", "Drive the ambulance to the hospital", [440, 620, 400, 40])])
+        children=[pad, label("ambulanceText", "Drive the ambulance to the hospital", [440, 390, 400, 40])])
     road = [-110, 0.02, -95]
     cut = obj("cutScene", "CutScene", active=False, children=[
         ambulance, stop,

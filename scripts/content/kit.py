@@ -5,6 +5,7 @@ ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)),
 R = os.path.join(ROOT, 'content')
 CHECK = '--check' in sys.argv[1:]
 STALE = []
+DRY = False  # while set, nothing is written or compared (make.py's first pass over the levels)
 def ref(i): return {"ref": i}
 def shape(kind, color): return {"type": "Shape", "fields": {"kind": kind, "color": color}}
 def box(size, trig=True, enabled=None, center=None):
@@ -45,6 +46,7 @@ def cam(i, pos, euler=None, active=None, depth=1, ortho=False):
 def write(path, data):
     write_text(path, json.dumps(data, indent=2) + '\n')
 def write_text(path, text):
+    if DRY: return
     if CHECK:
         try:
             with open(path) as fh: same = fh.read() == text
@@ -68,21 +70,6 @@ def point(i, pos): return {"id": i, "name": i, "template": "Point", "position": 
 
 PA = "PlayerActive"
 
-COMPLETE_PANEL = "#COMPLETE_PANEL.active"
-DEFERRED = []   # walkthroughs waiting for PLAYABLE
-PLAYABLE = {}   # variant name -> its last playable level, set by make.py
-
-def write_deferred():
-    """Writes the walkthroughs that expect the completion panel, once PLAYABLE is known."""
-    for w in DEFERRED:
-        last = PLAYABLE.get(w.variant.name, 0)
-        panel = "#finalComplete.active" if w.level == last else "#levelComplete.active"
-        for s in w.data["steps"]:
-            e = s.get("expect", {})
-            if COMPLETE_PANEL in e: e[panel] = e.pop(COMPLETE_PANEL)
-        w.write_now()
-    DEFERRED.clear()
-
 VEHICLES = {1: "tanker", 2: "helicopter", 3: "bus"}
 
 class Walkthrough:
@@ -100,15 +87,11 @@ class Walkthrough:
         self.data["steps"].append(dict({"at": round(t, 4)}, **step))
         return self
     def completed(self, t):
-        """Expects the level's completion panel at t: FinalComplete when the level is the variant's
-        last playable one, LevelComplete otherwise (decided by make.py once every level is built)."""
-        self.data["steps"].append({"at": round(t, 4), "expect": {COMPLETE_PANEL: True}})
+        """Expects the level's completion panel at t: FinalComplete on the variant's last playable
+        level (variant.playable, from make.py's first pass), LevelComplete otherwise."""
+        last = self.level == self.variant.playable
+        self.data["steps"].append({"at": round(t, 4), "expect": {"#finalComplete.active" if last else "#levelComplete.active": True}})
         return self
     def write(self):
-        if any(COMPLETE_PANEL in s.get("expect", {}) for s in self.data["steps"]):
-            DEFERRED.append(self)
-            return
-        self.write_now()
-    def write_now(self):
         name = f'{self.variant.name}_level{self.level:02d}_{VEHICLES[self.vehicle]}.json'
         write(os.path.join(R, 'walkthroughs', name), self.data)

@@ -22,6 +22,7 @@ class Variant:
         self.rescuees = rescuees  # templates of VehicleActivation.Animals
         self.title = title
         self.win_delay = 2        # GameController.GameWinDelay
+        self.playable = 0         # GameController.PlayableLevels, known before the real pass
     def extra_world(self):
         return []
     def cut_scene(self):
@@ -61,13 +62,16 @@ def main():
     sheets = []
     modules = level_modules()
     for variant in VARIANTS:
+        # A first pass finds the playable levels (1 to n without a gap), so that the modules'
+        # walkthroughs know which panel a win shows.
+        kit.DRY = True
+        built = {l.number for l in (m.build(variant) for m in modules) if l is not None}
+        kit.DRY = False
+        variant.playable = 0
+        while variant.playable + 1 in built: variant.playable += 1
         levels = [l for l in (m.build(variant) for m in modules) if l is not None]
         write(f'{R}/scenes/{variant.scene}.json', build_scene(variant, levels))
-        numbers, playable = {l.number for l in levels}, 0
-        while playable + 1 in numbers: playable += 1
-        kit.PLAYABLE[variant.name] = playable
         sheets += [l.sheet for l in sorted(levels, key=lambda l: l.number)]
-    kit.write_deferred()
     here = os.path.dirname(os.path.abspath(__file__))
     head = open(os.path.join(here, 'doc_head.md')).read()
     tail = open(os.path.join(here, 'doc_tail.md')).read()

@@ -185,7 +185,7 @@ def tanker_steps(w, t0):
                      "#tankerDrive.active": True, "#robotCam.active": False, "#robotControl.active": False,
                      "#tanker/CarController.engineRunning": True, "#hospitalBay/BoxCollider.enabled": False})
     at(33.5, axis={"AmbulanceVertical": 0})
-    at(34.8, expect={"#levelComplete.active": True})
+    at(34.8, expect={win_panel(w.variant): True})
     at(36.8, expect={"engine.timeScale": 0, "saveFile": SAVED_LEVEL_2})
     at(36.8, expectNoLog=["[error]*", "[warning]*"])
 
@@ -194,7 +194,8 @@ def road_walkthrough(variant):
     w = Walkthrough(variant, 1, 1, "the road of the civilians variant on a fresh install, scene to scene by the game's own "
                     "buttons: splash, main menu, the civilians level list, the tanker picked (the helicopter and the bus shown "
                     "locked), level 1 won as a player wins it, back to the menu, level 2 now open, the helicopter unlocked and "
-                    "the bus still locked, then the back buttons to the main menu")
+                    "the bus still locked, then the back buttons to the main menu (once level 2 is playable: its next-level "
+                    "button into level 2 instead)")
     for k in ("save", "session", "start"): del w.data[k]
     w.at(0.1, expect={"engine.scene": "SplashScreen", "/Mediation.exists": True, "/Music.exists": True})
     w.at(0.1, expectLog=["[info] New Game Creation Successful --> *"])
@@ -219,24 +220,37 @@ def road_walkthrough(variant):
     w.at(3.5, expect={"engine.scene": "Civilians_scene", "session.CurrentPlayer": 1, "session.CurrentLevel": 1,
                       "/Mediation.exists": True, "/Mediation[1].exists": False, "/Music.exists": True})
     tanker_steps(w, 3.6)
-    w.at(40.5, click="#winMenuBtn")
-    w.at(41.0, expect={"engine.scene": "MainMenu", "engine.timeScale": 1, "save.Level": 2})
-    w.at(41.1, click="#civilians")
-    w.at(41.2, expect={"engine.scene": "LevelSelection_civilians", "#level2/Button.interactable": True, "#level3/Button.interactable": False})
-    w.at(41.3, click="#level2")
-    w.at(41.8, expect={"engine.scene": "PlayerSelection_civ", "session.CurrentLevel": 2})
-    w.at(41.8, click="#next")
-    w.at(41.9, expect={"#vehicle2.active": True, "#play.active": True, "#lock.active": False})
-    w.at(41.9, click="#next")
-    w.at(42.0, expect={"#vehicle3.active": True, "#play.active": False, "#lock.active": True, "#info/TextLabel.text": BUS_INFO})
-    w.at(42.1, click="#back")
-    w.at(42.2, expect={"engine.scene": "LevelSelection_civilians"})
-    w.at(42.3, click="#back")
-    w.at(42.4, expect={"engine.scene": "MainMenu"})
-    w.at(42.5, expectNoLog=["[error]*", "[warning]*"])
+    if variant.playable > 1:
+        # The next-level button: the level scene again, at level 2.
+        w.at(40.5, click="#nextLevelBtn")
+        w.at(41.2, expect={"engine.scene": "Civilians_scene", "session.CurrentLevel": 2, "engine.timeScale": 1,
+                           "#level2.active": True, "#level1.active": False, "save.Level": 2})
+        w.at(41.3, expectNoLog=["[error]*", "[warning]*"])
+    else:
+        # Level 1 is the last playable one: the final panel's Menu button, then the lists again.
+        w.at(40.5, click="#finalMenuBtn")
+        w.at(41.0, expect={"engine.scene": "MainMenu", "engine.timeScale": 1, "save.Level": 2})
+        w.at(41.1, click="#civilians")
+        w.at(41.2, expect={"engine.scene": "LevelSelection_civilians", "#level2/Button.interactable": True,
+                           "#level3/Button.interactable": False})
+        w.at(41.3, click="#level2")
+        w.at(41.8, expect={"engine.scene": "PlayerSelection_civ", "session.CurrentLevel": 2})
+        w.at(41.8, click="#next")
+        w.at(41.9, expect={"#vehicle2.active": True, "#play.active": True, "#lock.active": False})
+        w.at(41.9, click="#next")
+        w.at(42.0, expect={"#vehicle3.active": True, "#play.active": False, "#lock.active": True, "#info/TextLabel.text": BUS_INFO})
+        w.at(42.1, click="#back")
+        w.at(42.2, expect={"engine.scene": "LevelSelection_civilians"})
+        w.at(42.3, click="#back")
+        w.at(42.4, expect={"engine.scene": "MainMenu"})
+        w.at(42.5, expectNoLog=["[error]*", "[warning]*"])
     write(os.path.join(R, 'walkthroughs', 'road_civilians.json'), w.data)
 
 BUS_INFO = "The bus is not in service yet"
+
+def win_panel(variant):
+    """The panel a won level 1 shows: the final one while level 1 is the only playable level."""
+    return "#finalComplete.active" if variant.playable == 1 else "#levelComplete.active"
 
 def helicopter_walkthrough(variant):
     w = Walkthrough(variant, 1, 2, "civilians level 1 with the helicopter, as a player: board, the flight demonstration by its "
@@ -267,7 +281,7 @@ def helicopter_walkthrough(variant):
     w.at(23.4, expect={"session.Objectives": 1, "#cagedownbtn.active": True, "#l1PatientMark.active": True})
     w.at(23.5, click="#cagedownbtn")
     w.at(25.2, expect={"session.Objectives": 0, "save.Level": 2, "#robot.position": OUT, "#cutScene.active": False})
-    w.at(31.3, expect={"#levelComplete.active": True})
+    w.at(31.3, expect={win_panel(variant): True})
     w.at(33.3, expect={"engine.timeScale": 0, "saveFile": SAVED_LEVEL_2})
     w.at(33.3, expectNoLog=["[error]*", "[warning]*"])
     w.write()
