@@ -86,6 +86,12 @@ class Walkthrough:
     def at(self, t, **step):
         self.data["steps"].append(dict({"at": round(t, 4)}, **step))
         return self
+    def completed(self, t):
+        """Expects the level's completion panel at t: FinalComplete on the variant's last playable
+        level (variant.playable, from make.py's first pass), LevelComplete otherwise."""
+        last = self.level == self.variant.playable
+        self.data["steps"].append({"at": round(t, 4), "expect": {"#finalComplete.active" if last else "#levelComplete.active": True}})
+        return self
     def write(self):
         name = f'{self.variant.name}_level{self.level:02d}_{VEHICLES[self.vehicle]}.json'
         write(os.path.join(R, 'walkthroughs', name), self.data)
