@@ -238,7 +238,7 @@ def build_scene(variant, levels):
                   obj("cagepos", "CagePoint", pos=[0, -1, -2]),
                   cam("heliCam", [0, 8, -14], [20, 0, 0], active=False), cam("tutorialcam", [6, 4, 6], [20, -135, 0], active=False),
                   cam("ropeCam", [0, 2, -6], [40, 0, 0], active=False), cam("cageCam", [4, 1, -4], [10, -45, 0], active=False),
-                  cam("dRVcam", [0, 8, -14], [20, 0, 0], active=False)])
+                  cam("dRVcam", [0, 8, -14], [20, 0, 0], active=False), cam("heliDoorCam", [4, 2, 0], [10, -90, 0], active=False)])
     robot = obj("robot", "Robot", tag="Robot", pos=[-6, 1, -10], comps=[
         {"type": "RigidBody", "fields": {"useGravity": False}}, box([1, 2, 1], False),
         {"type": "WalkingController"}, {"type": "WalkingInput"}, {"type": "Animator"}, {"type": "MinimapMarker"},
@@ -246,6 +246,12 @@ def build_scene(variant, levels):
             "p1": {"obj": ref("robot"), "controls": ref("robotControls"), "cam": ref("robotCam"), "padkitcanvas": ref("padkitcanvas"), "control": ref("robotControl")},
             "p2": {"obj": ref("tanker"), "objanim": ref("tankerModel"), "control": ref("tankerDrive"), "padkit": ref("vaPadkit"),
                    "cam": ref("driveCam"), "ropebtn": ref("ropebtn"), "RopeEnd": ref("ropeEnd"), "doorcam": ref("doorCam")},
+            # each vehicle's own controls, camera and door, taken by the vehicle chosen
+            "p2ByVehicle": [
+                {"obj": ref("tanker"), "objanim": ref("tankerModel"), "control": ref("tankerDrive"), "padkit": ref("vaPadkit"),
+                 "cam": ref("driveCam"), "ropebtn": ref("ropebtn"), "RopeEnd": ref("ropeEnd"), "doorcam": ref("doorCam")},
+                {"obj": ref("heli"), "objanim": ref("heliModel"), "control": ref("heliControls"), "padkit": ref("heliPadkits"),
+                 "cam": ref("heliCam"), "ropebtn": ref("ropebtn"), "RopeEnd": ref("ropeEnd"), "doorcam": ref("heliDoorCam")}],
             "Fireprefab": {"template": "Fire"}, "Animals": [{"template": t} for t in variant.rescuees],
             "robotpos": [ref("carry")], "watertank": ref("tankerModel"), "helicopter": ref("heliModel"),
             "Tutoriapath1": [ref(f"path{k}") for k in range(6)], "waterpoolcol": ref("waterpoolMark"),

@@ -42,6 +42,49 @@ TEST_F(VehicleActivationTest, LevelStartChoosesTheGuidedLevelAndTheVehicleModel)
     }
 }
 
+TEST_F(VehicleActivationTest, AVehicleListGivesEachChoiceItsOwnControlsCameraAndDoor) {
+    auto car = [&](const char* body, const char* anim, const char* control, const char* padkit,
+                   const char* cam, const char* door) {
+        PlayerCar c;
+        c.obj = &object(body);
+        c.objanim = &object(anim);
+        c.control = &object(control);
+        c.padkit = &object(padkit);
+        c.cam = &object(cam);
+        c.doorcam = &object(door);
+        return c;
+    };
+    for (int player : {1, 2}) {
+        SCOPED_TRACE(player);
+        const bool heli = player == 2;
+        startLevel(2, player, [&] {
+            robot().p2 =
+                car("tanker", "tankerModel", "tankerDrive", "vaPadkit", "driveCam", "doorCam");
+            robot().p2ByVehicle = {
+                car("tanker", "tankerModel", "tankerDrive", "vaPadkit", "driveCam", "doorCam"),
+                car("heli", "heliModel", "helicontrols", "helipadkit", "helicoptercam", "ropeCam")};
+            for (const char* id : {"helicontrols", "helipadkit", "helicoptercam", "ropeCam"})
+                object(id).setActive(true);
+        });
+        EXPECT_EQ(robot().p2.obj.tryGet(), &object(heli ? "heli" : "tanker"));
+        // The chosen vehicle's controls wait for boarding; the other's are left alone.
+        EXPECT_FALSE(active(heli ? "helicontrols" : "tankerDrive"));
+        EXPECT_FALSE(active(heli ? "helicoptercam" : "driveCam"));
+        EXPECT_EQ(active("helicontrols"), !heli);
+        object("doorCam").setActive(false);
+        object("ropeCam").setActive(false);
+        moveInto("robot", "startZone");
+        frames(2);
+        EXPECT_EQ(active("ropeCam"), heli);
+        EXPECT_EQ(active("doorCam"), !heli);
+        EXPECT_TRUE(animator(heli ? "heliModel" : "tankerModel").getBool("DoorOpen"));
+        frames(126);  // past 2.5 s
+        EXPECT_EQ(Minimap::follow(), &object(heli ? "heli" : "tanker").transform());
+        EXPECT_TRUE(active(heli ? "helipadkit" : "vaPadkit"));
+        EXPECT_TRUE(active(heli ? "helicoptercam" : "driveCam"));
+    }
+}
+
 TEST_F(VehicleActivationTest,
        TheFirstGroupTakesRandomTemplatesAndRemovesThoseStandingAtEachPosition) {
     startLevel(2, 1, [&] { levelRecord().animalsspawnpoint[0].AnimalActivepos = 3; });
