@@ -38,6 +38,9 @@ void VehicleActivation::start() {
     // Each level's robot placements are used from the first: the index would otherwise run past
     // them on the next level of the run.
     gm.PlayerActiveIndex = 0;
+    // Neither the rope nor a filled container of the last level counts in this one.
+    gm.animalrope = false;
+    gm.waterfillcounter = 0;
     Log::info("Count Value is", gm.animalcolidercounter);
     const bool tankerGuided = gm.CurrentLevel == 1 && gm.CurrentPlayer == 1;
     gm.gametutorial = tankerGuided;

@@ -26,11 +26,15 @@ TEST_F(VehicleActivationTest, LevelStartChoosesTheGuidedLevelAndTheVehicleModel)
         session().gametutorial2 = !c.guided2;
         session().animalpick = false;
         session().animalcolidercounter = 4;
+        session().animalrope = true;  // the rope and the water of the last level
+        session().waterfillcounter = 1;
         startLevel(c.levelNumber, c.player);
         EXPECT_EQ(session().gametutorial, c.guided);
         EXPECT_EQ(session().gametutorial2, c.guided2);
         EXPECT_TRUE(session().animalpick);
         EXPECT_EQ(session().animalcolidercounter, 0);
+        EXPECT_FALSE(session().animalrope);
+        EXPECT_EQ(session().waterfillcounter, 0);
         EXPECT_EQ(animator(c.player == 1 ? "tanker" : "heli").enabled(), c.guided);
         EXPECT_EQ(active("tankerLook"), c.player == 1);
         EXPECT_EQ(active("heliLook"), c.player == 2);
@@ -288,6 +292,15 @@ TEST_F(VehicleActivationTest, TheRopeTaskAtTheLastFinishPointReportsOneObjective
     EXPECT_TRUE(active("ropebtn") && active("vaPadkit") && active("tankerDrive") &&
                 active("driveCam"));
     EXPECT_FALSE(active("robotCam"));
+}
+
+TEST_F(VehicleActivationTest, TheRopeOfTheLastLevelDoesNotReportInTheNext) {
+    session().animalrope = true;  // left by the level before, within the run
+    startLevel(2, 2);
+    moveInto("robot", "lastZone");
+    frames(150);
+    EXPECT_EQ(session().Objectives, 8);
+    EXPECT_TRUE(active("ropebtn"));
 }
 
 TEST_F(VehicleActivationTest, SceneBoundOperations) {
