@@ -99,8 +99,15 @@ def build_scene(variant, levels):
             hold("cannonUp", "Up", [990, 180, 120, 60], [call("tanker", PA, "OnPointerDown_is_Move_up")], [call("tanker", PA, "OnPointerUp_is_Move_up")]),
             hold("cannonDown", "Down", [990, 100, 120, 60], [call("tanker", PA, "OnPointerDown_is_Down")], [call("tanker", PA, "OnPointerUp_is_Down")]),
             hold("spray", "Spray", [1120, 50, 120, 70], [call("tanker", PA, "WaterEffect")], [call("tanker", PA, "NoWaterEffect")])], active=False),
-        panel("heliPadkits", [40, 40, 240, 240], active=False),
-        panel("heliControls", [900, 40, 340, 240], active=False),
+        # the flight stick and the climb / descend holds of HelicopterMove
+        panel("heliPadkits", [40, 40, 240, 240], [
+            obj("heliJoystick", comps=[{"type": "Joystick", "fields": {"horizontalAxis": "HeliHorizontal", "verticalAxis": "HeliVertical",
+                                                                        "rect": [40, 40, 240, 240]}},
+                                       {"type": "TextLabel", "fields": {"text": "Fly", "rect": [100, 120, 120, 80]}}])], active=False),
+        panel("heliControls", [900, 40, 340, 240], [
+            hold("heliUp", "Up", [1120, 160, 100, 80], [call("heli", "HelicopterMove", "UpMove")], [call("heli", "HelicopterMove", "OnButtonUp")]),
+            hold("heliDown", "Down", [1120, 60, 100, 80], [call("heli", "HelicopterMove", "FlyUpDown")], [call("heli", "HelicopterMove", "OnButtonDown")])],
+            active=False),
         panel("waterControls", [860, 40, 380, 300], [
             hold("heliSpray", "Drop water", [1100, 50, 140, 70], [call("heli", PA, "WaterEffect")], [call("heli", PA, "NoWaterEffect")])], active=False),
         button("waterFillBtn", "Fill", [1100, 360, 120, 60], [call("heli", PA, "OnWaterFillBtn")], active=False),
@@ -207,8 +214,11 @@ def build_scene(variant, levels):
                   cam("t3cam", [0, 5, -4], [40, 0, 0], active=False), cam("watercam", [0, 4, -6], [20, 0, 0], active=False),
                   cam("pumpcamera", [2, 3, -3], [30, -45, 0], active=False)])
     heli = obj("heli", "Helicopter", pos=[0, 0.5, 0], active=False, comps=[
-        {"type": "RigidBody", "fields": {"useGravity": False, "constraints": 116}}, box([3, 2, 6], False),
-        {"type": "CarController"}, {"type": "Animator", "fields": {"enabled": False}},
+        # light: one climb or descend command gives 4 units per second
+        {"type": "RigidBody", "fields": {"mass": 5, "useGravity": False, "constraints": 116}}, box([3, 2, 6], False),
+        # HelicopterMove flies it; the car part only holds it still on the ground axes
+        {"type": "CarController", "fields": {"controlEnabled": False}}, {"type": "HelicopterMove"},
+        {"type": "Animator", "fields": {"enabled": False}},
         {"type": PA, "fields": vehicle_fields("heli", "heliModel", "heliControls", "heliCam", ["hc0", "hc1", "hc2", "hc3"], "heliJet")},
         {"type": "HelicopterActive", "fields": {
             "p1": {"obj": ref("robot"), "controls": ref("robotControls"), "cam": ref("robotCam"), "padkitcontrols": ref("robotPadkit")},
