@@ -85,13 +85,17 @@ def build_scene(variant, levels):
     ui_children = [
         cam("uiCam", [0, 100, 0], [90, 0, 0], depth=-1, ortho=True),
         obj("robotControls", comps=[{"type": "ControlGroup"}]),
-        panel("robotPadkit", [40, 40, 240, 240], [obj("robotJoystick", comps=[{"type": "TextLabel", "fields": {"text": "Move", "rect": [100, 120, 120, 80]}}])]),
-        panel("padkitcanvas", [40, 40, 240, 240]),
+        # the robot's walking stick; hidden while the robot is in a vehicle
+        panel("robotPadkit", [40, 40, 240, 240], [obj("robotJoystick", comps=[
+            {"type": "Joystick", "fields": {"horizontalAxis": "Horizontal", "verticalAxis": "Vertical", "rect": [40, 40, 240, 240]}},
+            {"type": "TextLabel", "fields": {"text": "Move", "rect": [100, 120, 120, 80]}}])]),
         panel("robotControl", [1000, 40, 240, 180]),
         panel("robotBack", [20, 640, 100, 60], active=False),
+        # the tanker's steering and throttle stick, the axes of its CarController
         panel("tankerDrive", [900, 40, 340, 240], [
-            hold("steerLeft", "<", [920, 60, 100, 100], [], []),
-            hold("steerRight", ">", [1120, 60, 100, 100], [], [])], active=False),
+            obj("tankerJoystick", comps=[
+                {"type": "Joystick", "fields": {"horizontalAxis": "DriveHorizontal", "verticalAxis": "DriveVertical", "rect": [960, 40, 240, 240]}},
+                {"type": "TextLabel", "fields": {"text": "Drive", "rect": [1020, 120, 120, 80]}}])], active=False),
         panel("vaPadkit", [40, 40, 240, 240], active=False),
         panel("cannonPanel", [860, 40, 380, 300], [
             hold("rotorRight", "Turn right", [1100, 260, 120, 60], [call("tanker", PA, "OnpointerDown_is_MoveRight")], [call("tanker", PA, "onpointerup_is_MoveRight")]),
@@ -193,7 +197,8 @@ def build_scene(variant, levels):
     corner = lambda p, pos: obj(p, pos=pos)
     tanker = obj("tanker", "Tanker", pos=[-20, 0.8, 0], comps=[
         {"type": "RigidBody", "fields": {"mass": 1500, "useGravity": False}}, box([2.4, 1.6, 5], False),
-        {"type": "CarController", "fields": {"followCamera": ref("driveCam")}}, {"type": "Animator", "fields": {"enabled": False}},
+        {"type": "CarController", "fields": {"followCamera": ref("driveCam"), "throttleAxis": "DriveVertical", "steeringAxis": "DriveHorizontal"}},
+        {"type": "Animator", "fields": {"enabled": False}},
         {"type": PA, "fields": vehicle_fields("tanker", "tankerModel", "tankerDrive", "driveCam", ["tc0", "tc1", "tc2", "tc3"], "jet")},
         {"type": "MinimapMarker"}],
         children=[corner("tc0", [-1.1, 0, 2.4]), corner("tc1", [1.1, 0, 2.4]), corner("tc2", [1.1, 0, -2.4]), corner("tc3", [-1.1, 0, -2.4]),
@@ -253,7 +258,7 @@ def build_scene(variant, levels):
         {"type": "RigidBody", "fields": {"useGravity": False}}, box([1, 2, 1], False),
         {"type": "WalkingController"}, {"type": "WalkingInput"}, {"type": "Animator"}, {"type": "MinimapMarker"},
         {"type": "VehicleActivation", "fields": {
-            "p1": {"obj": ref("robot"), "controls": ref("robotControls"), "cam": ref("robotCam"), "padkitcanvas": ref("padkitcanvas"), "control": ref("robotControl")},
+            "p1": {"obj": ref("robot"), "controls": ref("robotControls"), "cam": ref("robotCam"), "padkitcanvas": ref("robotPadkit"), "control": ref("robotControl")},
             "p2": {"obj": ref("tanker"), "objanim": ref("tankerModel"), "control": ref("tankerDrive"), "padkit": ref("vaPadkit"),
                    "cam": ref("driveCam"), "ropebtn": ref("ropebtn"), "RopeEnd": ref("ropeEnd"), "doorcam": ref("doorCam")},
             # each vehicle's own controls, camera and door, taken by the vehicle chosen
