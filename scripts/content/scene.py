@@ -154,8 +154,9 @@ def build_scene(variant, levels):
         panel("exitDialog", [390, 210, 500, 300], [label("exitText", "Leave the level?", [440, 410, 400, 60])], active=False),
     ] + [obj("countDown", comps=[{"type": "AudioSource", "fields": {"clip": "countdown"}}], active=False),
                    obj("music", comps=[{"type": "AudioSource", "fields": {"clip": "level_music", "loop": True, "playOnCreate": True}}]),
-                   obj("tankSound", comps=[{"type": "AudioSource", "fields": {"clip": "pump", "loop": True}}]),
-                   obj("robotWalkSound", comps=[{"type": "AudioSource", "fields": {"clip": "steps", "loop": True}}])]
+                   # played by their behaviours only: the pump while spraying, the steps while walking
+                   obj("tankSound", comps=[{"type": "AudioSource", "fields": {"clip": "pump", "loop": True, "playOnCreate": False}}]),
+                   obj("robotWalkSound", comps=[{"type": "AudioSource", "fields": {"clip": "steps", "loop": True, "playOnCreate": False}}])]
 
     gc = obj("gc", "GameController", tag="GameController", comps=[{"type": "GameController", "fields": {
         "PreviousScene": "MainMenu", "NextScene": variant.scene, "PlayableLevels": playable,
@@ -213,6 +214,7 @@ def build_scene(variant, levels):
                   obj("pumpArm", "PumpArm", pos=[0, 1, -1.5], comps=[shape("box", GREY)], scale=[0.3, 0.3, 1.2]),
                   obj("upperCylStop", "UpperCylinderStop", pos=[0, 2.5, 0.5], comps=[box([0.5, 0.5, 0.5])]),
                   obj("lowerPumpStop", "LowerPumpStop", pos=[0, 0.6, -1.5], comps=[box([0.5, 0.5, 0.5])]),
+                  obj("engineSound", "EngineSound", comps=[{"type": "AudioSource", "fields": {"clip": "engine", "loop": True}}]),
                   cam("driveCam", [0, 6, -12], [20, 0, 0], active=False),
                   cam("doorCam", [4, 2, 2], [10, -90, 0], active=False),
                   cam("t1cam", [3, 4, 3], [30, -135, 0], active=False), cam("t2cam", [-3, 4, 3], [30, 135, 0], active=False),
@@ -251,6 +253,7 @@ def build_scene(variant, levels):
                   obj("cagedoor", "CageDoor", pos=[0, -1, -3], comps=[{"type": "Animator"}, box([2, 2, 1], True, False)]),
                   obj("animalTrigger", "AnimalTrigger", pos=[0, -1, -2], comps=[box([2, 2, 2], True, False)]),
                   obj("cagepos", "CagePoint", pos=[0, -1, -2]),
+                  obj("rotorSound", "RotorSound", comps=[{"type": "AudioSource", "fields": {"clip": "rotor", "loop": True}}]),
                   cam("heliCam", [0, 8, -14], [20, 0, 0], active=False), cam("tutorialcam", [6, 4, 6], [20, -135, 0], active=False),
                   cam("ropeCam", [0, 2, -6], [40, 0, 0], active=False), cam("cageCam", [4, 1, -4], [10, -45, 0], active=False),
                   cam("dRVcam", [0, 8, -14], [20, 0, 0], active=False), cam("heliDoorCam", [4, 2, 0], [10, -90, 0], active=False)])
