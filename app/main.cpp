@@ -70,8 +70,12 @@ int main(int argc, char** argv) {
     check->add_option("scene", scenes, "scene or template files (JSON)");
 
     rescue::app::LevelChoice walkChoice;
+    std::vector<std::string> walkNames;
     CLI::App* walk =
         app.add_subcommand("walk", "Run the walkthroughs of the levels asked for (all by default)");
+    walk->add_option(
+        "names", walkNames,
+        "walkthroughs: names in content/walkthroughs/ (animals_level01_tanker) or files");
     addLevelChoice(*walk, walkChoice);
 
     try {
@@ -119,5 +123,5 @@ int main(int argc, char** argv) {
     }
     if (*run) return rescue::app::runScenarios(scenarios);
     if (*check) return rescue::checkScenes(scenes, std::cout);
-    return rescue::app::walk(walkChoice);
+    return rescue::app::walk(walkNames, walkChoice);
 }
