@@ -9,6 +9,8 @@
 
 #ifdef RESCUE_HAVE_WINDOW
 #include "desktop/play.h"
+#elif defined(RESCUE_WINDOW_PROGRAM)
+#include "app/window_program.h"
 #endif
 
 namespace {
@@ -117,6 +119,11 @@ int main(int argc, char** argv) {
             // A display that takes no window: headless, unless a window was asked for.
             if (windowAsked) return 1;
             std::cout << "No window could open: playing headless.\n";
+        }
+#elif defined(RESCUE_WINDOW_PROGRAM)
+        if (windowAsked || (!headless && rescue::app::displayAvailable())) {
+            rescue::app::runWindowProgram(RESCUE_WINDOW_PROGRAM, argv);
+            if (!windowAsked) std::cout << "No window could open: playing headless.\n";
         }
 #endif
         return rescue::app::play(playChoice, windowAsked && !headless);
