@@ -1,7 +1,8 @@
 // Walkthrough speed: game seconds per wall second of the level walkthroughs run headless, in
 // this process (scenario parsed once, world made and torn down each time) and as a fresh
 // `rescue run FILE` process each time (start-up included). The yardstick of the process figure
-// is the start of a process that runs an empty scenario.
+// is the start of a process that runs an empty scenario; NavMeshBuild is what each fresh process
+// spends voxelising the level scene's ground (a process keeps the tile for its later loads).
 //
 //   taskset -c 14 build/release/bench_walkthrough --benchmark_repetitions=5
 //       --benchmark_report_aggregates_only=true   (one line)
@@ -23,6 +24,8 @@
 #include <sstream>
 #include <streambuf>
 
+#include "platform/navigation.h"
+#include "platform/scene.h"
 #include "runtime/scenario/scenario.h"
 
 extern char** environ;
@@ -97,6 +100,34 @@ void freshProcess(benchmark::State& state, const std::string& file, double game)
             game * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 
+// What a fresh process pays for the level scene's walkable ground: Recast voxelising it. The
+// ground is nudged each time so that the tile kept from the last build is not reused.
+void navMeshBuild(benchmark::State& state, const std::string& scene) {
+    WorldSettings settings;
+    settings.dataDir = fs::temp_directory_path().string();
+    World world(settings);
+    if (!world.loadNow(scene)) {
+        state.SkipWithError(("cannot load " + scene).c_str());
+        return;
+    }
+    NavSurface* surface = findFirst<NavSurface>();
+    if (!surface) {
+        state.SkipWithError((scene + " has no NavSurface").c_str());
+        return;
+    }
+    const vec3 at = surface->transform().position();
+    float nudge = 0;
+    for (auto _ : state) {
+        nudge += 1e-3f;
+        surface->transform().setPosition(at + vec3(nudge, 0, 0));
+        surface->buildNavMesh();
+        if (!surface->hasNavMesh()) {
+            state.SkipWithError("no mesh came out");
+            break;
+        }
+    }
+}
+
 std::vector<std::string> walkthroughFiles(const std::string& list) {
     std::vector<std::string> files;
     if (!list.empty()) {
@@ -166,6 +197,11 @@ int main(int argc, char** argv) {
             ->Unit(benchmark::kMillisecond)
             ->UseRealTime();
     }
+    for (const char* scene : {"Animals_Scene", "Civilians_scene"})
+        if (fs::exists(fs::path("content/scenes") / (std::string(scene) + ".json")))
+            benchmark::RegisterBenchmark((std::string("NavMeshBuild/") + scene).c_str(),
+                                         [scene](benchmark::State& st) { navMeshBuild(st, scene); })
+                ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("FreshProcess/empty_scenario",
                                  [](benchmark::State& st) { freshProcess(st, empty, 0); })
         ->Unit(benchmark::kMillisecond)
