@@ -10,6 +10,7 @@
 #include <tuple>
 
 #include "platform/scene.h"
+#include "runtime/file_layer.h"
 #include "session/game_controller.h"
 #include "session/game_manager.h"
 
@@ -245,6 +246,7 @@ WalkResult walkThrough(const Scenario& scenario,
     ObjectiveTracker tracker(onObjective);
     {
         World world(settings);
+        if (temporary) useFileLayer(&unflushedDisk());
         ScenarioDriver driver(scenario, world, out);
         driver.begin();
         while (!driver.done()) {

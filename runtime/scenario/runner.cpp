@@ -12,6 +12,7 @@
 #include "platform/storage.h"
 #include "platform/ui.h"
 #include "runtime/ads_simulation.h"
+#include "runtime/file_layer.h"
 #include "runtime/scenario/scenario.h"
 
 namespace rescue {
@@ -433,6 +434,7 @@ ScenarioResult runScenario(const Scenario& scenario, std::ostream& out) {
     ScenarioResult result;
     {
         World world(settings);
+        if (temporary) useFileLayer(&unflushedDisk());
         world.logSink = [&out](const LogLine& line) { out << formatLogLine(line) << '\n'; };
         ScenarioDriver::Impl runner(scenario, world, out);
         result = runner.run();
