@@ -123,7 +123,8 @@ int main(int argc, char** argv) {
 #elif defined(RESCUE_WINDOW_PROGRAM)
         if (windowAsked || (!headless && rescue::app::displayAvailable())) {
             rescue::app::runWindowProgram(RESCUE_WINDOW_PROGRAM, argv);
-            if (!windowAsked) std::cout << "No window could open: playing headless.\n";
+            if (windowAsked) return 1;
+            std::cout << "No window could open: playing headless.\n";
         }
 #endif
         return rescue::app::play(playChoice, windowAsked && !headless);
