@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <optional>
 
@@ -26,11 +25,23 @@ std::string seconds(double t, int decimals) {
     return text;
 }
 
+// "civilians, level 5", "every variant, the helicopter".
 std::string describe(const LevelChoice& choice) {
-    std::string s = choice.variant.empty() ? "animals" : choice.variant;
+    std::string s = choice.variant.empty() ? "every variant" : choice.variant;
     if (choice.level) s += ", level " + std::to_string(*choice.level);
-    if (choice.vehicle) s += ", vehicle " + std::to_string(*choice.vehicle);
+    if (choice.vehicle) s += ", the " + vehicleName(*choice.vehicle);
     return s;
+}
+
+std::string walkthroughName(const std::string& variant, int level, int vehicle) {
+    char name[64];
+    std::snprintf(name, sizeof name, "%s_level%02d_%s", variant.c_str(), level,
+                  vehicleName(vehicle).c_str());
+    return name;
+}
+
+bool plays(const Walkthrough& w, const std::string& variant, int level, int vehicle) {
+    return !w.road && w.variant == variant && w.level == level && w.vehicle == vehicle;
 }
 
 }  // namespace
@@ -103,16 +114,20 @@ int play(const LevelChoice& choice, bool window) {
     const std::string dir = walkthroughDir();
     const std::string asked =
         variant + " level " + std::to_string(level) + " with the " + vehicleName(vehicle);
+    // The file of the usual name first; any other that plays the level will do.
+    const std::string expected = walkthroughName(variant, level, vehicle) + ".json";
     std::optional<Walkthrough> found;
-    for (Walkthrough& w : findWalkthroughs(dir))
-        if (!w.road && w.variant == variant && w.level == level && w.vehicle == vehicle) {
+    std::error_code ec;
+    if (const fs::path file = fs::path(dir) / expected; fs::is_regular_file(file, ec))
+        if (Walkthrough w = readWalkthrough(file.string()); plays(w, variant, level, vehicle))
             found = std::move(w);
-            break;
-        }
+    if (!found)
+        for (Walkthrough& w : findWalkthroughs(dir))
+            if (plays(w, variant, level, vehicle)) {
+                found = std::move(w);
+                break;
+            }
     if (!found) {
-        char expected[64];
-        std::snprintf(expected, sizeof expected, "%s_level%02d_%s.json", variant.c_str(), level,
-                      vehicleName(vehicle).c_str());
         std::cerr << "rescue play: no walkthrough of " << asked << " in " << dir << "/ (no "
                   << expected << ")\n";
         return 1;

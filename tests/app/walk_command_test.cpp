@@ -142,6 +142,11 @@ TEST_F(WalkCommand, UnknownNameOrNothingToWalkIsAnError) {
     const Outcome none = rescue("walk --variant civilians --level 5", kFixture);
     EXPECT_EQ(none.code, 1);
     EXPECT_EQ(none.out, "No walkthrough of civilians, level 5 in content/walkthroughs/\n");
+    const Outcome noVehicle = rescue("walk --level 2 --vehicle 2", kFixture);
+    EXPECT_EQ(noVehicle.code, 1);
+    EXPECT_EQ(
+        noVehicle.out,
+        "No walkthrough of every variant, level 2, the helicopter in content/walkthroughs/\n");
 }
 
 TEST_F(WalkCommand, PlayHeadlessReportsEachObjectiveThenTheOutcome) {
