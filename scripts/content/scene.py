@@ -1,6 +1,12 @@
 """The parts every level scene shares: controller, vehicles, robot, world and UI."""
 from kit import *
 
+def guided_level():
+    """The guides of the first level of each vehicle; they start with the level's content."""
+    return obj("guide", "GuidedLevel", comps=[
+        {"type": "GameTutorial", "fields": {"MsgPanel": ref("t1msgPanel"), "Instruction": [ref(f"t1m{k}") for k in range(9)]}},
+        {"type": "GameTutorial2", "fields": {"MsgPanel": ref("t2msgPanel"), "Instruction": [ref(f"t2m{k}") for k in range(17)]}}])
+
 def build_scene(variant, levels):
     """The whole level scene of a variant. levels: Level objects in level order, gaps allowed
     (a missing level gets an empty record so that later levels keep their index)."""
@@ -37,87 +43,102 @@ def build_scene(variant, levels):
                 "Carry the animal to the shelter."]
     t1 = []
     for k, t in enumerate(t1_texts):
-        kids = [label(f"t1m{k}Text", t, [340, 120, 600, 80])]
+        kids = [label(f"t1m{k}Text", t, [340, 520, 600, 80])]
         calls = []
         if k == 2: calls = [call("tanker", PA, "NxtTutorial"), call("guide", "GameTutorial", "ShowInstruction", 3)]
         if k == 3: calls = [call("tanker", PA, "NxtTutorial1"), call("guide", "GameTutorial", "ShowInstruction", 4)]
         if k == 4: calls = [call("tanker", PA, "NxtTutorial2"), call("guide", "GameTutorial", "ShowInstruction", 5)]
         if k == 5: calls = [call("tanker", PA, "NxtTutorial3")]
-        if calls: kids.append(button(f"t1m{k}Next", "Next", [860, 210, 120, 50], calls))
-        t1.append(panel(f"t1m{k}", [320, 100, 640, 180], kids, active=False))
+        if calls: kids.append(button(f"t1m{k}Next", "Next", [860, 460, 120, 50], calls))
+        t1.append(panel(f"t1m{k}", [320, 440, 640, 180], kids, active=False))
+    t2_texts = ["Welcome, pilot! Walk the robot to the helicopter.",
+                "The rotor is turning: this is how the helicopter climbs.",
+                "And this is how it comes down again.",
+                "Turning left and right steers it.",
+                "Forward flies it ahead.",
+                "It tilts into the flight. Your turn now!",
+                "Fly to the blue pool to fetch water.",
+                "Tap Container down to fill the container.",
+                "The container fills as it dips in.",
+                "Keep it in the water until it is full.",
+                "Tap Container up when it is full.",
+                "The container comes back up.",
+                "Fly to the fire and hold Drop water over it.",
+                "Keep the water on the fire until it is out.",
+                "Land at the finish point.",
+                "Lower the cage for the animal.",
+                "Well done, pilot!"]
     t2_next = {1: ("TutorialP2A", 2), 2: ("TutorialP2B", 3), 3: ("TutorialP2C", 4), 4: ("TutorialP2D", 5), 5: ("TutorialP2E", None)}
     t2 = []
     for k in range(17):
-        kids = [label(f"t2m{k}Text", f"Helicopter step {k + 1}", [340, 120, 600, 80])]
+        kids = [label(f"t2m{k}Text", t2_texts[k], [340, 520, 600, 80])]
         if k in t2_next:
             step, nxt = t2_next[k]
             calls = [call("heli", PA, step)]
             if nxt: calls.append(call("guide", "GameTutorial2", "ShowInstruction", nxt))
-            kids.append(button(f"t2m{k}Next", "Next", [860, 210, 120, 50], calls))
-        t2.append(panel(f"t2m{k}", [320, 100, 640, 180], kids, active=False))
+            kids.append(button(f"t2m{k}Next", "Next", [860, 460, 120, 50], calls))
+        t2.append(panel(f"t2m{k}", [320, 440, 640, 180], kids, active=False))
 
     ui_children = [
-        cam("uiCam", [0, 100, 0], [90, 0, 0], depth=10, ortho=True),
+        cam("uiCam", [0, 100, 0], [90, 0, 0], depth=-1, ortho=True),
         obj("robotControls", comps=[{"type": "ControlGroup"}]),
-        panel("robotPadkit", [40, 440, 240, 240], [obj("robotJoystick", comps=[{"type": "TextLabel", "fields": {"text": "Move", "rect": [100, 520, 120, 80]}}])]),
-        panel("padkitcanvas", [40, 440, 240, 240]),
-        panel("robotControl", [1000, 500, 240, 180]),
-        panel("robotBack", [20, 20, 100, 60], active=False),
-        panel("tankerDrive", [900, 440, 340, 240], [
-            hold("steerLeft", "<", [920, 560, 100, 100], [], []),
-            hold("steerRight", ">", [1120, 560, 100, 100], [], [])], active=False),
-        panel("vaPadkit", [40, 440, 240, 240], active=False),
-        panel("cannonPanel", [860, 380, 380, 300], [
-            hold("rotorRight", "Turn right", [1100, 400, 120, 60], [call("tanker", PA, "OnpointerDown_is_MoveRight")], [call("tanker", PA, "onpointerup_is_MoveRight")]),
-            hold("rotorLeft", "Turn left", [880, 400, 120, 60], [call("tanker", PA, "OnpointerDown_is_MoveLeft")], [call("tanker", PA, "onpointerup_is_MoveLeft")]),
-            hold("cannonUp", "Up", [990, 480, 120, 60], [call("tanker", PA, "OnPointerDown_is_Move_up")], [call("tanker", PA, "OnPointerUp_is_Move_up")]),
-            hold("cannonDown", "Down", [990, 560, 120, 60], [call("tanker", PA, "OnPointerDown_is_Down")], [call("tanker", PA, "OnPointerUp_is_Down")]),
-            hold("spray", "Spray", [1120, 600, 120, 70], [call("tanker", PA, "WaterEffect")], [call("tanker", PA, "NoWaterEffect")])], active=False),
-        panel("heliPadkits", [40, 440, 240, 240], active=False),
-        panel("heliControls", [900, 440, 340, 240], active=False),
-        panel("waterControls", [860, 380, 380, 300], [
-            hold("heliSpray", "Drop water", [1100, 600, 140, 70], [call("heli", PA, "WaterEffect")], [call("heli", PA, "NoWaterEffect")])], active=False),
-        button("waterFillBtn", "Fill", [1100, 300, 120, 60], [call("heli", PA, "OnWaterFillBtn")], active=False),
-        button("containerDownBtn", "Container down", [1060, 220, 180, 60], [call("heli", PA, "OnWaterContainerDownBtn")], active=False),
-        button("containerUpBtn", "Container up", [1060, 140, 180, 60], [call("heli", PA, "OnWaterContainerUpBtn")], active=False),
-        button("cagedownbtn", "Lower cage", [1060, 60, 180, 60], [call("heli", PA, "OnCageDownButton")], active=False),
-        button("ropebtn", "Rope", [1060, 300, 120, 60], [call("heli", PA, "Ropedown")], active=False),
-        button("heliBtn", "Helicopter", [560, 20, 160, 60], [call("tanker", PA, "OnTransform2Helibtn")], active=False),
-        label("heliTxt", "Switch to the helicopter", [480, 90, 320, 40], active=False),
-        label("fireblowntext", "Fire put out!", [490, 200, 300, 60], active=False),
-        label("movetocagetxt", "Move to the cage", [490, 200, 300, 60], active=False),
-        label("movetowatertxt", "Fly to the water", [490, 200, 300, 60], active=False),
-        label("waterfillcall", "Fill the container at the pool", [440, 200, 400, 60], active=False),
-        obj("fireBar", comps=[{"type": "Slider", "fields": {"value": 1, "rect": [440, 20, 400, 30]}}], active=False),
-        obj("waterSlider", comps=[{"type": "Slider", "fields": {"value": 0, "rect": [440, 60, 400, 30]}}], active=False),
+        panel("robotPadkit", [40, 40, 240, 240], [obj("robotJoystick", comps=[{"type": "TextLabel", "fields": {"text": "Move", "rect": [100, 120, 120, 80]}}])]),
+        panel("padkitcanvas", [40, 40, 240, 240]),
+        panel("robotControl", [1000, 40, 240, 180]),
+        panel("robotBack", [20, 640, 100, 60], active=False),
+        panel("tankerDrive", [900, 40, 340, 240], [
+            hold("steerLeft", "<", [920, 60, 100, 100], [], []),
+            hold("steerRight", ">", [1120, 60, 100, 100], [], [])], active=False),
+        panel("vaPadkit", [40, 40, 240, 240], active=False),
+        panel("cannonPanel", [860, 40, 380, 300], [
+            hold("rotorRight", "Turn right", [1100, 260, 120, 60], [call("tanker", PA, "OnpointerDown_is_MoveRight")], [call("tanker", PA, "onpointerup_is_MoveRight")]),
+            hold("rotorLeft", "Turn left", [880, 260, 120, 60], [call("tanker", PA, "OnpointerDown_is_MoveLeft")], [call("tanker", PA, "onpointerup_is_MoveLeft")]),
+            hold("cannonUp", "Up", [990, 180, 120, 60], [call("tanker", PA, "OnPointerDown_is_Move_up")], [call("tanker", PA, "OnPointerUp_is_Move_up")]),
+            hold("cannonDown", "Down", [990, 100, 120, 60], [call("tanker", PA, "OnPointerDown_is_Down")], [call("tanker", PA, "OnPointerUp_is_Down")]),
+            hold("spray", "Spray", [1120, 50, 120, 70], [call("tanker", PA, "WaterEffect")], [call("tanker", PA, "NoWaterEffect")])], active=False),
+        panel("heliPadkits", [40, 40, 240, 240], active=False),
+        panel("heliControls", [900, 40, 340, 240], active=False),
+        panel("waterControls", [860, 40, 380, 300], [
+            hold("heliSpray", "Drop water", [1100, 50, 140, 70], [call("heli", PA, "WaterEffect")], [call("heli", PA, "NoWaterEffect")])], active=False),
+        button("waterFillBtn", "Fill", [1100, 360, 120, 60], [call("heli", PA, "OnWaterFillBtn")], active=False),
+        button("containerDownBtn", "Container down", [1060, 440, 180, 60], [call("heli", PA, "OnWaterContainerDownBtn")], active=False),
+        button("containerUpBtn", "Container up", [1060, 520, 180, 60], [call("heli", PA, "OnWaterContainerUpBtn")], active=False),
+        button("cagedownbtn", "Lower cage", [1060, 600, 180, 60], [call("heli", PA, "OnCageDownButton")], active=False),
+        button("ropebtn", "Rope", [1060, 360, 120, 60], [call("heli", PA, "Ropedown")], active=False),
+        button("heliBtn", "Helicopter", [560, 640, 160, 60], [call("tanker", PA, "OnTransform2Helibtn")], active=False),
+        label("heliTxt", "Switch to the helicopter", [480, 590, 320, 40], active=False),
+        label("fireblowntext", "Fire put out!", [490, 460, 300, 60], active=False),
+        label("movetocagetxt", "Move to the cage", [490, 460, 300, 60], active=False),
+        label("movetowatertxt", "Fly to the water", [490, 460, 300, 60], active=False),
+        label("waterfillcall", "Fill the container at the pool", [440, 460, 400, 60], active=False),
+        obj("fireBar", comps=[{"type": "Slider", "fields": {"value": 1, "rect": [440, 670, 400, 30]}}], active=False),
+        obj("waterSlider", comps=[{"type": "Slider", "fields": {"value": 0, "rect": [440, 630, 400, 30]}}], active=False),
         obj("tankerCtl", comps=[{"type": "ControlGroup"}]),
         obj("heliCtl", comps=[{"type": "ControlGroup"}]),
-        label("instruction", "", [340, 660, 600, 40]),
-        label("timerText", "", [1140, 20, 120, 40]),
-        panel("timer", [1120, 10, 150, 60], active=False),
+        label("instruction", "", [340, 20, 600, 40]),
+        label("timerText", "", [1140, 660, 120, 40]),
+        panel("timer", [1120, 650, 150, 60], active=False),
         panel("levelComplete", [290, 110, 700, 500], [
-            label("levelCompleteTitle", "Level complete!", [440, 150, 400, 80]),
-            button("nextLevelBtn", "Next level", [540, 380, 200, 70], [call("gc", "GameController", "NextLevel")]),
-            button("winRetryBtn", "Retry", [540, 460, 200, 70], [call("gc", "GameController", "RetryLevel")]),
-            button("winMenuBtn", "Menu", [540, 540, 200, 60], [call("gc", "GameController", "MainMenu")])], active=False),
+            label("levelCompleteTitle", "Level complete!", [440, 490, 400, 80]),
+            button("nextLevelBtn", "Next level", [540, 270, 200, 70], [call("gc", "GameController", "NextLevel")]),
+            button("winRetryBtn", "Retry", [540, 190, 200, 70], [call("gc", "GameController", "RetryLevel")]),
+            button("winMenuBtn", "Menu", [540, 120, 200, 60], [call("gc", "GameController", "MainMenu")])], active=False),
         panel("finalComplete", [290, 110, 700, 500], [
-            label("finalTitle", "Every level done!", [440, 150, 400, 80]),
-            button("finalMenuBtn", "Menu", [540, 460, 200, 70], [call("gc", "GameController", "MainMenu")])], active=False),
+            label("finalTitle", "Every level done!", [440, 490, 400, 80]),
+            button("finalMenuBtn", "Menu", [540, 190, 200, 70], [call("gc", "GameController", "MainMenu")])], active=False),
         panel("levelFailed", [290, 110, 700, 500], [
-            label("failedTitle", "Level failed", [440, 150, 400, 80]),
-            button("failRetryBtn", "Retry", [540, 380, 200, 70], [call("gc", "GameController", "RetryLevel")]),
-            button("failMenuBtn", "Menu", [540, 460, 200, 70], [call("gc", "GameController", "MainMenu")])], active=False),
+            label("failedTitle", "Level failed", [440, 490, 400, 80]),
+            button("failRetryBtn", "Retry", [540, 270, 200, 70], [call("gc", "GameController", "RetryLevel")]),
+            button("failMenuBtn", "Menu", [540, 190, 200, 70], [call("gc", "GameController", "MainMenu")])], active=False),
         panel("gameExit", [390, 210, 500, 300], active=False),
         panel("pauseMenu", [290, 110, 700, 500], [
-            button("resumeBtn", "Resume", [540, 300, 200, 70], [call("gc", "GameController", "ResumeGame")]),
-            button("pauseMenuBtn", "Menu", [540, 400, 200, 70], [call("gc", "GameController", "MainMenu")])], active=False),
-        button("pauseBtn", "Pause", [20, 100, 100, 60], [call("gc", "GameController", "PauseGame")]),
+            button("resumeBtn", "Resume", [540, 350, 200, 70], [call("gc", "GameController", "ResumeGame")]),
+            button("pauseMenuBtn", "Menu", [540, 250, 200, 70], [call("gc", "GameController", "MainMenu")])], active=False),
+        button("pauseBtn", "Pause", [20, 560, 100, 60], [call("gc", "GameController", "PauseGame")]),
         panel("helpScreen", [290, 110, 700, 500], active=False),
         panel("loadingScreen", [0, 0, 1280, 720], [label("loadingText", "Loading...", [540, 330, 200, 60])], active=False, color=[0, 0, 0, 1]),
-        panel("exitDialog", [390, 210, 500, 300], [label("exitText", "Leave the level?", [440, 250, 400, 60])], active=False),
-        panel("t1msgPanel", [300, 80, 680, 220], active=False),
-        panel("t2msgPanel", [300, 80, 680, 220], active=False),
-    ] + t1 + t2 + [obj("countDown", comps=[{"type": "AudioSource", "fields": {"clip": "countdown"}}], active=False),
+        panel("exitDialog", [390, 210, 500, 300], [label("exitText", "Leave the level?", [440, 410, 400, 60])], active=False),
+    ] + [obj("countDown", comps=[{"type": "AudioSource", "fields": {"clip": "countdown"}}], active=False),
                    obj("music", comps=[{"type": "AudioSource", "fields": {"clip": "level_music", "loop": True, "playOnCreate": True}}]),
                    obj("tankSound", comps=[{"type": "AudioSource", "fields": {"clip": "pump", "loop": True}}]),
                    obj("robotWalkSound", comps=[{"type": "AudioSource", "fields": {"clip": "steps", "loop": True}}])]
@@ -166,7 +187,9 @@ def build_scene(variant, levels):
         {"type": PA, "fields": vehicle_fields("tanker", "tankerModel", "tankerDrive", "driveCam", ["tc0", "tc1", "tc2", "tc3"], "jet")},
         {"type": "MinimapMarker"}],
         children=[corner("tc0", [-1.1, 0, 2.4]), corner("tc1", [1.1, 0, 2.4]), corner("tc2", [1.1, 0, -2.4]), corner("tc3", [-1.1, 0, -2.4]),
-                  obj("tankerModel", "Body", comps=[{"type": "Animator"}, shape("box", RED)], scale=[2.4, 1.6, 5]),
+                  # the tanker's guided panels hang under its look, so they show only while it is the vehicle shown
+                  obj("tankerModel", "Body", comps=[{"type": "Animator"}, shape("box", RED)], scale=[2.4, 1.6, 5],
+                      children=[panel("t1msgPanel", [300, 420, 680, 220], active=False)] + t1),
                   obj("mainRotar", "MainRotor", pos=[0, 1, 0.5], comps=[shape("cylinder", GREY)], children=[
                       obj("cylinderUp", "Cannon", pos=[0, 0.6, 0], comps=[shape("cylinder", WHITE)], children=[
                           obj("jet", "Jet", active=False, comps=[
@@ -191,7 +214,8 @@ def build_scene(variant, levels):
             "dRVcam": ref("dRVcam"), "waterpump": ref("waterpump")}},
         {"type": "MinimapMarker"}],
         children=[corner("hc0", [-1.2, 0, 2.5]), corner("hc1", [1.2, 0, 2.5]), corner("hc2", [1.2, 0, -2.5]), corner("hc3", [-1.2, 0, -2.5]),
-                  obj("heliModel", "Body", comps=[{"type": "Animator"}, shape("capsule", YEL)], scale=[3, 2, 6]),
+                  obj("heliModel", "Body", comps=[{"type": "Animator"}, shape("capsule", YEL)], scale=[3, 2, 6],
+                      children=[panel("t2msgPanel", [300, 420, 680, 220], active=False)] + t2),
                   obj("container", "Container", pos=[0, -3, 0], comps=[
                       {"type": "RigidBody", "fields": {"useGravity": False}}, box([1.5, 1.5, 1.5], False),
                       {"type": "ContainerInwater", "fields": {"Helicopter": ref("heli")}}, shape("cylinder", GREY)],
@@ -251,9 +275,6 @@ def build_scene(variant, levels):
             obj("gateBack10", "cubeback10", tag="cubeback", pos=gates["gateBack10"], comps=[box([4, 4, 1])]),
             obj("gateFront12", "cubefront12", tag="cubefront", pos=gates["gateFront12"], comps=[box([4, 4, 1])]),
             obj("gateBack12", "cubeback12", tag="cubeback", pos=gates["gateBack12"], comps=[box([4, 4, 1])])]),
-        obj("guide", "GuidedLevel", comps=[
-            {"type": "GameTutorial", "fields": {"MsgPanel": ref("t1msgPanel"), "Instruction": [ref(f"t1m{k}") for k in range(9)]}},
-            {"type": "GameTutorial2", "fields": {"MsgPanel": ref("t2msgPanel"), "Instruction": [ref(f"t2m{k}") for k in range(17)]}}]),
     ]
     world += [obj("parking", "Parking", comps=[{"type": "SpawningVehicles", "fields": {
                   "watertanker": ref("tanker"), "helicopter": ref("heli"), "positions": parking}}],

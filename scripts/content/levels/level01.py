@@ -1,6 +1,7 @@
 """Level 1: the guided level of each vehicle. See SHEET for the mission."""
 from kit import *
 from level import Level
+from scene import guided_level
 
 def build(variant):
     record = {
@@ -19,6 +20,7 @@ def build(variant):
         "animallastspawnpoint": [{"index": 0, "Animallastpos": 1, "Animallastposition": ref("l1DropAt"), "Animallastmovepoint": ref("l1DropWalkTo")}],
     }
     content = obj("level1", "Level1", active=False, children=[
+        guided_level(),
         point("l1VehicleSpawn", [0, 0.8, 0]), point("l1HeliSecond", [0, 6, 0]),
         point("l1RobotOut", [50, 1, 60]),
         point("l1AnimalAt0", [62, 0.8, 80]),
