@@ -45,26 +45,6 @@ int intField(const Json& session, const char* key) {
     return it != session.end() && it->is_number_integer() ? it->get<int>() : 0;
 }
 
-// A new empty folder, removed with everything in it when the run is over.
-class TemporaryFolder {
-  public:
-    TemporaryFolder() {
-        std::error_code ec;
-        std::string pattern = (fs::temp_directory_path(ec) / "rescue-walk-XXXXXX").string();
-        if (mkdtemp(pattern.data())) path_ = pattern;
-    }
-    ~TemporaryFolder() {
-        std::error_code ec;
-        if (!path_.empty()) fs::remove_all(path_, ec);
-    }
-    TemporaryFolder(const TemporaryFolder&) = delete;
-    TemporaryFolder& operator=(const TemporaryFolder&) = delete;
-    const std::string& path() const { return path_; }
-
-  private:
-    std::string path_;
-};
-
 // One level played in the run, from its controller's start.
 struct Attempt {
     int level = 0, vehicle = 0, total = 0, done = 0;
@@ -229,7 +209,7 @@ WalkResult walkThrough(const Scenario& scenario,
     using Clock = std::chrono::steady_clock;
     const Clock::time_point began = Clock::now();
     WalkResult result;
-    std::optional<TemporaryFolder> temporary;
+    std::optional<ScratchFolder> temporary;
     WorldSettings settings = scenario.settings;
     if (scenario.ownDataDir) {
         temporary.emplace();

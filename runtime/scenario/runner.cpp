@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <functional>
 #include <ostream>
+#include <vector>
 
 #include "platform/app.h"
 #include "platform/input.h"
@@ -30,27 +31,6 @@ bool lineMatches(const std::string& pattern, const std::string& line) {
         return line.compare(0, pattern.size() - 1, pattern, 0, pattern.size() - 1) == 0;
     return line == pattern;
 }
-
-// A new empty folder, removed with everything in it at the end of the run.
-class TemporaryFolder {
-  public:
-    TemporaryFolder() {
-        std::error_code ec;
-        std::string pattern =
-            (std::filesystem::temp_directory_path(ec) / "rescue-scenario-XXXXXX").string();
-        if (mkdtemp(pattern.data())) path_ = pattern;
-    }
-    ~TemporaryFolder() {
-        std::error_code ec;
-        if (!path_.empty()) std::filesystem::remove_all(path_, ec);
-    }
-    TemporaryFolder(const TemporaryFolder&) = delete;
-    TemporaryFolder& operator=(const TemporaryFolder&) = delete;
-    const std::string& path() const { return path_; }
-
-  private:
-    std::string path_;
-};
 
 }  // namespace
 
@@ -418,7 +398,7 @@ ScenarioResult ScenarioDriver::end() {
 }
 
 ScenarioResult runScenario(const Scenario& scenario, std::ostream& out) {
-    std::optional<TemporaryFolder> temporary;
+    std::optional<ScratchFolder> temporary;
     WorldSettings settings = scenario.settings;
     if (scenario.ownDataDir) {
         temporary.emplace();
@@ -441,6 +421,27 @@ ScenarioResult runScenario(const Scenario& scenario, std::ostream& out) {
         world.logSink = nullptr;
     }
     return result;
+}
+
+ScratchFolder::ScratchFolder() {
+    namespace fs = std::filesystem;
+    std::vector<fs::path> places;
+    std::error_code ec;
+    const char* tmpdir = std::getenv("TMPDIR");
+    if (!(tmpdir && *tmpdir) && fs::is_directory("/dev/shm", ec)) places.emplace_back("/dev/shm");
+    places.push_back(fs::temp_directory_path(ec));
+    for (const fs::path& place : places) {
+        std::string pattern = (place / "rescue-scenario-XXXXXX").string();
+        if (mkdtemp(pattern.data())) {
+            path_ = pattern;
+            return;
+        }
+    }
+}
+
+ScratchFolder::~ScratchFolder() {
+    std::error_code ec;
+    if (!path_.empty()) std::filesystem::remove_all(path_, ec);
 }
 
 int runScenarioFile(const std::string& file, std::ostream& out, std::ostream& err) {
