@@ -152,25 +152,24 @@ int play(const LevelChoice& choice, bool window) {
 
 int walk(const std::vector<std::string>& names, const LevelChoice& choice) {
     const std::string dir = walkthroughDir();
-    std::vector<Walkthrough> all = findWalkthroughs(dir), chosen;
+    std::vector<Walkthrough> chosen;
     for (const std::string& name : names) {
+        // A file, else a name in the folder, with or without ".json".
         const fs::path asked(name);
+        const fs::path inFolder =
+            fs::path(dir) / (asked.extension() == ".json" ? name : name + ".json");
         std::error_code ec;
         if (asked.extension() == ".json" && fs::is_regular_file(asked, ec)) {
             chosen.push_back(readWalkthrough(name));
-            continue;
-        }
-        auto it = std::find_if(all.begin(), all.end(), [&](const Walkthrough& w) {
-            return w.name == name || w.name + ".json" == name;
-        });
-        if (it == all.end()) {
+        } else if (asked.filename() == asked && fs::is_regular_file(inFolder, ec)) {
+            chosen.push_back(readWalkthrough(inFolder.string()));
+        } else {
             std::cerr << "rescue walk: no walkthrough '" << name << "' in " << dir
                       << "/ (rescue walk --help)\n";
             return 2;
         }
-        chosen.push_back(*it);
     }
-    if (names.empty()) chosen = std::move(all);
+    if (names.empty()) chosen = findWalkthroughs(dir);
     std::erase_if(chosen, [&](const Walkthrough& w) {
         return (!choice.variant.empty() && w.variant != choice.variant) ||
                (choice.level && (w.road || w.level != *choice.level)) ||
