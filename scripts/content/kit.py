@@ -5,6 +5,7 @@ ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)),
 R = os.path.join(ROOT, 'content')
 CHECK = '--check' in sys.argv[1:]
 STALE = []
+DRY = False  # while set, nothing is written or compared (make.py's first pass over the levels)
 def ref(i): return {"ref": i}
 def shape(kind, color): return {"type": "Shape", "fields": {"kind": kind, "color": color}}
 def box(size, trig=True, enabled=None, center=None):
@@ -45,6 +46,7 @@ def cam(i, pos, euler=None, active=None, depth=1, ortho=False):
 def write(path, data):
     write_text(path, json.dumps(data, indent=2) + '\n')
 def write_text(path, text):
+    if DRY: return
     if CHECK:
         try:
             with open(path) as fh: same = fh.read() == text
@@ -83,6 +85,12 @@ class Walkthrough:
                      "start": variant.scene, "steps": []}
     def at(self, t, **step):
         self.data["steps"].append(dict({"at": round(t, 4)}, **step))
+        return self
+    def completed(self, t):
+        """Expects the level's completion panel at t: FinalComplete on the variant's last playable
+        level (variant.playable, from make.py's first pass), LevelComplete otherwise."""
+        last = self.level == self.variant.playable
+        self.data["steps"].append({"at": round(t, 4), "expect": {"#finalComplete.active" if last else "#levelComplete.active": True}})
         return self
     def write(self):
         name = f'{self.variant.name}_level{self.level:02d}_{VEHICLES[self.vehicle]}.json'

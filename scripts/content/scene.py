@@ -20,7 +20,9 @@ def build_scene(variant, levels):
             records.append(by_number[n].record)
             contents.append(by_number[n].content)
         else:
-            records.append({"LevelObject": ref("levelMissing")})
+            # A placeholder that passes the check; the level cannot be reached (PlayableLevels).
+            records.append({"LevelObject": ref("levelMissing"), "PrimaryPlayer": {"SpawnPoint": ref("parkingUnused")},
+                            "Objectives": [{"Instruction": "Not built yet"}]})
     gates = {"gateFront9": [0, -100, 0], "gateBack9": [0, -100, 10], "gateFront10": [20, -100, 0],
              "gateBack10": [20, -100, 10], "gateFront12": [40, -100, 0], "gateBack12": [40, -100, 10]}
     for l in levels: gates.update(l.gates)
@@ -41,6 +43,7 @@ def build_scene(variant, levels):
                 "Well done! Drive to the finish point.",
                 "Walk the robot to the animal and pick it up.",
                 "Carry the animal to the shelter."]
+    for k, t in variant.guide_texts().items(): t1_texts[k] = t
     t1 = []
     for k, t in enumerate(t1_texts):
         kids = [label(f"t1m{k}Text", t, [340, 520, 600, 80])]
@@ -145,7 +148,7 @@ def build_scene(variant, levels):
 
     gc = obj("gc", "GameController", tag="GameController", comps=[{"type": "GameController", "fields": {
         "PreviousScene": "MainMenu", "NextScene": variant.scene, "PlayableLevels": playable,
-        "GameWinDelay": 2, "GameLooseDelay": 2, "ExitDialogue": ref("exitDialog"),
+        "GameWinDelay": variant.win_delay, "GameLooseDelay": 2, "ExitDialogue": ref("exitDialog"),
         "Players": [{"PlayerObject": ref("tanker"), "PlayerControls": ref("tankerCtl"), "PlayerCamera": ref("driveCam")},
                     {"PlayerObject": ref("heli"), "PlayerControls": ref("heliCtl"), "PlayerCamera": ref("heliCam")}],
         "Game_Elements": {"LevelComplete": ref("levelComplete"), "FinalComplete": ref("finalComplete"),
@@ -263,8 +266,7 @@ def build_scene(variant, levels):
         obj("doorAnim", "Door", comps=[{"type": "Animator", "fields": {"enabled": False}}]),
         obj("waterfilcol", "WaterFillPlace", pos=[-60, 2, 20], comps=[box([6, 4, 6])]),
         pool,
-        obj("ambulance", "Ambulance", pos=[0, -50, 0], active=False, comps=[{"type": "MinimapMarker", "fields": {"shown": False}}]),
-        obj("cutScene", "CutScene", active=False), cam("cutSceneCam", [0, 10, 0], active=False),
+    ] + variant.cut_scene() + [
         obj("heliPlace", "HelicopterPlace", pos=[0, 6, 0]),
         obj("paths", "GuidePaths", children=[obj(f"path{k}", f"Path{k + 1}", active=False,
             pos=guides[k][0], comps=[shape("plane", [1, 1, 0, 0.4])], scale=guides[k][1]) for k in range(6)]),
@@ -282,4 +284,5 @@ def build_scene(variant, levels):
     if len(records) > len(contents): world.append(obj("levelMissing", "LevelMissing", active=False))
     world += variant.extra_world()
     return {"name": variant.scene, "objects": [gc, obj("ads", "Mediation", comps=[{"type": "Mediation"}])] + world + contents +
-            [tanker, heli, robot, obj("ui", "UI", children=ui_children)]}
+            # the helicopter first: shown with the tanker in its own levels, it is then "the first PlayerActive"
+            [heli, tanker, robot, obj("ui", "UI", children=ui_children)]}
