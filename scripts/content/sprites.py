@@ -219,7 +219,55 @@ def reward():
     return c
 
 
-SPRITES = {"lock": lock, "tanker": tanker, "helicopter": helicopter, "bus": bus, "reward": reward}
+def tile(top, bottom):
+    """A promotion tile's rounded square, shaded from top to bottom."""
+    c = Canvas(128, 128)
+    for y in range(4, 124):
+        t = (y - 4) / 119
+        c.rect(4, y, 120, 1, tuple(top[i] + (bottom[i] - top[i]) * t for i in range(3)) + (1.0,))
+    # rounded corners: each sample keeps as much alpha as a rounded square covers
+    frame = Canvas(128, 128)
+    frame.rect(4, 4, 120, 120, (1, 1, 1, 1), radius=22)
+    for i, p in enumerate(frame.px):
+        c.px[i][3] *= p[3]
+    return c
+
+
+def promo_animal_rescue():
+    c = tile(hexc("5fbf4a"), hexc("2f7d32"))
+    paw = hexc("fff6e0")
+    c.ellipse(64, 80, 24, 20, paw)
+    for x, y in ((36, 54), (54, 40), (74, 40), (92, 54)):
+        c.ellipse(x, y, 9, 11, paw)
+    return c
+
+
+def promo_fire_truck():
+    c = tile(hexc("f07b3f"), hexc("c0301c"))
+    c.polygon([(64, 18), (84, 48), (94, 74), (88, 98), (64, 110), (40, 98), (34, 74), (44, 50), (54, 62)],
+              hexc("ffd23f"))
+    c.polygon([(64, 52), (76, 74), (78, 92), (64, 102), (50, 92), (52, 74)], hexc("fff3c0"))
+    return c
+
+
+def promo_robot_car():
+    c = tile(hexc("4a90e2"), hexc("1f4fa0"))
+    metal = hexc("dfe6ee")
+    c.rect(61, 16, 6, 16, metal)
+    c.ellipse(64, 16, 6, 6, hexc("ff5a4a"))
+    c.rect(30, 32, 68, 52, metal, radius=12)
+    c.ellipse(48, 56, 9, 9, DARK)
+    c.ellipse(80, 56, 9, 9, DARK)
+    c.rect(46, 72, 36, 5, DARK, radius=2)
+    c.rect(22, 88, 84, 16, metal, radius=6)
+    wheel(c, 40, 106, 10)
+    wheel(c, 88, 106, 10)
+    return c
+
+
+SPRITES = {"lock": lock, "tanker": tanker, "helicopter": helicopter, "bus": bus, "reward": reward,
+           "promo_animal_rescue": promo_animal_rescue, "promo_fire_truck": promo_fire_truck,
+           "promo_robot_car": promo_robot_car}
 
 
 def main(args):
