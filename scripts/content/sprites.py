@@ -3,7 +3,8 @@
 
   scripts/content/sprites.py           rewrite every sprite
   scripts/content/sprites.py NAME...   rewrite only these
-  scripts/content/sprites.py --check   exit 1 when a file differs from what it would write
+  scripts/content/sprites.py --check   exit 1 when a file differs from what it would write, or a
+                                       scene or template names a sprite that is not there
 
 Each sprite is a few filled shapes, drawn at 4x and averaged down, so edges are smooth.
 """
@@ -270,6 +271,32 @@ SPRITES = {"lock": lock, "tanker": tanker, "helicopter": helicopter, "bus": bus,
            "promo_robot_car": promo_robot_car}
 
 
+SPRITE_FIELDS = ("sprite", "musicOnSprite", "musicOffSprite", "Icon")
+
+
+def named_in_content():
+    """(file, sprite name) for every sprite a scene or template names."""
+    import json
+    found = []
+
+    def visit(node, path):
+        if isinstance(node, dict):
+            for k, v in node.items():
+                if k in SPRITE_FIELDS and isinstance(v, str) and v:
+                    found.append((path, v))
+                visit(v, path)
+        elif isinstance(node, list):
+            for v in node:
+                visit(v, path)
+    for folder in ("scenes", "templates"):
+        base = os.path.join(ROOT, "content", folder)
+        for name in sorted(os.listdir(base)) if os.path.isdir(base) else []:
+            if name.endswith(".json"):
+                with open(os.path.join(base, name)) as f:
+                    visit(json.load(f), f"content/{folder}/{name}")
+    return found
+
+
 def main(args):
     check = "--check" in args
     names = [a for a in args if a != "--check"] or list(SPRITES)
@@ -292,7 +319,13 @@ def main(args):
                 f.write(data)
     for path in stale:
         print(f"sprites.py: {os.path.relpath(path, ROOT)} is not what the script draws", file=sys.stderr)
-    return 1 if stale else 0
+    missing = []
+    if check:
+        missing = sorted({(f, n) for f, n in named_in_content()
+                          if not os.path.exists(os.path.join(OUT, n + ".png"))})
+        for f, n in missing:
+            print(f"sprites.py: {f} names sprite \"{n}\", which content/sprites/ lacks", file=sys.stderr)
+    return 1 if stale or missing else 0
 
 
 if __name__ == "__main__":
