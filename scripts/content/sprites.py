@@ -8,6 +8,7 @@
 
 Each sprite is a few filled shapes, drawn at 4x and averaged down, so edges are smooth.
 """
+import bisect
 import math
 import os
 import struct
@@ -23,7 +24,7 @@ class Canvas:
     def __init__(self, w, h):
         self.w, self.h = w, h
         self.W, self.H = w * SS, h * SS
-        self.px = [[0, 0, 0, 0] for _ in range(self.W * self.H)]
+        self.px = [None] * (self.W * self.H)  # [r, g, b, a] per sample once something covers it
 
     # Shapes take pixel coordinates of the final image, y down.
     def fill(self, inside, box, color):
@@ -31,18 +32,21 @@ class Canvas:
         X0, Y0 = max(0, int(x0 * SS)), max(0, int(y0 * SS))
         X1, Y1 = min(self.W, int(math.ceil(x1 * SS))), min(self.H, int(math.ceil(y1 * SS)))
         r, g, b, a = color
+        px = self.px
         for Y in range(Y0, Y1):
             y = (Y + 0.5) / SS
             row = Y * self.W
             for X in range(X0, X1):
-                if inside((X + 0.5) / SS, y):
-                    p = self.px[row + X]
+                if inside is None or inside((X + 0.5) / SS, y):
+                    p = px[row + X]
+                    if p is None or a >= 1:
+                        px[row + X] = [r, g, b, a]
+                        continue
                     # "over" compositing in straight alpha
-                    out_a = a + p[3] * (1 - a)
-                    if out_a > 0:
-                        for k, c in enumerate((r, g, b)):
-                            p[k] = (c * a + p[k] * p[3] * (1 - a)) / out_a
-                    p[3] = out_a
+                    below = p[3] * (1 - a)
+                    out_a = a + below
+                    px[row + X] = [(r * a + p[0] * below) / out_a, (g * a + p[1] * below) / out_a,
+                                   (b * a + p[2] * below) / out_a, out_a]
 
     def rect(self, x, y, w, h, color, radius=0):
         r = min(radius, w / 2, h / 2)
@@ -50,8 +54,8 @@ class Canvas:
         def inside(px, py):
             dx = max(x + r - px, 0, px - (x + w - r))
             dy = max(y + r - py, 0, py - (y + h - r))
-            return dx * dx + dy * dy <= r * r if r else True
-        self.fill(inside, (x, y, x + w, y + h), color)
+            return dx * dx + dy * dy <= r * r
+        self.fill(inside if r else None, (x, y, x + w, y + h), color)
 
     def ellipse(self, cx, cy, rx, ry, color):
         self.fill(lambda px, py: ((px - cx) / rx) ** 2 + ((py - cy) / ry) ** 2 <= 1,
@@ -65,15 +69,17 @@ class Canvas:
         self.fill(inside, (cx - r_out, cy - r_out, cx + r_out, cy + r_out), color)
 
     def polygon(self, pts, color):
+        # even-odd rule: a sample is inside when an odd number of edges cross its row to its right;
+        # the crossings of a row are found once for all its samples
+        edges = list(zip(pts, pts[-1:] + pts[:-1]))
+        rows = {}
+
         def inside(px, py):
-            c = False
-            j = len(pts) - 1
-            for i in range(len(pts)):
-                (xi, yi), (xj, yj) = pts[i], pts[j]
-                if (yi > py) != (yj > py) and px < (xj - xi) * (py - yi) / (yj - yi) + xi:
-                    c = not c
-                j = i
-            return c
+            xs = rows.get(py)
+            if xs is None:
+                xs = rows[py] = sorted((xj - xi) * (py - yi) / (yj - yi) + xi
+                                       for (xi, yi), (xj, yj) in edges if (yi > py) != (yj > py))
+            return (len(xs) - bisect.bisect_right(xs, px)) % 2 == 1
         xs, ys = [p[0] for p in pts], [p[1] for p in pts]
         self.fill(inside, (min(xs), min(ys), max(xs), max(ys)), color)
 
@@ -88,6 +94,8 @@ class Canvas:
                     row = (y * SS + sy) * self.W + x * SS
                     for sx in range(SS):
                         p = self.px[row + sx]
+                        if p is None:
+                            continue
                         r += p[0] * p[3]
                         g += p[1] * p[3]
                         b += p[2] * p[3]
@@ -230,7 +238,8 @@ def tile(top, bottom):
     frame = Canvas(128, 128)
     frame.rect(4, 4, 120, 120, (1, 1, 1, 1), radius=22)
     for i, p in enumerate(frame.px):
-        c.px[i][3] *= p[3]
+        if c.px[i] is not None:
+            c.px[i][3] *= p[3] if p is not None else 0
     return c
 
 
