@@ -152,7 +152,7 @@ def build_scene(variant, levels):
         panel("helpScreen", [290, 110, 700, 500], active=False),
         panel("loadingScreen", [0, 0, 1280, 720], [label("loadingText", "Loading...", [540, 330, 200, 60])], active=False, color=[0, 0, 0, 1]),
         panel("exitDialog", [390, 210, 500, 300], [label("exitText", "Leave the level?", [440, 410, 400, 60])], active=False),
-    ] + [obj("countDown", comps=[{"type": "AudioSource", "fields": {"clip": "countdown"}}], active=False),
+    ] + [button_sound(), obj("countDown", comps=[{"type": "AudioSource", "fields": {"clip": "countdown"}}], active=False),
                    obj("music", comps=[{"type": "AudioSource", "fields": {"clip": "level_music", "loop": True, "playOnCreate": True}}]),
                    # played by their behaviours only: the pump while spraying, the steps while walking
                    obj("tankSound", comps=[{"type": "AudioSource", "fields": {"clip": "pump", "loop": True, "playOnCreate": False}}]),
