@@ -136,9 +136,28 @@ void parseSceneFile(benchmark::State& state) {
 }
 BENCHMARK(parseSceneFile)->Arg(10000)->Unit(benchmark::kMillisecond);
 
-// One load in this process, nothing before it but start-up: prints the milliseconds.
-int freshLoad(int count) {
+double msSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+        .count();
+}
+
+// One load in this process, nothing before it but start-up: prints the milliseconds, and with
+// `parts` the read and parse alone, then a world made, in two more fresh runs' worth of steps.
+int freshLoad(int count, bool parts) {
     const std::string dir = contentWith(count);
+    if (parts) {
+        auto start = std::chrono::steady_clock::now();
+        JsonDocument doc;
+        std::string error;
+        readJsonDocumentFile(dir + "/scenes/Movers" + std::to_string(count) + ".json", doc, error);
+        const double parse = msSince(start);
+        start = std::chrono::steady_clock::now();
+        WorldSettings settings;
+        settings.contentDir = dir;
+        World world(settings);
+        std::printf("parse %.3f ms, world %.3f ms\n", parse, msSince(start));
+        return 0;
+    }
     const auto start = std::chrono::steady_clock::now();
     int status = 0;
     {
@@ -165,7 +184,9 @@ int freshLoad(int count) {
 
 int main(int argc, char** argv) {
     if (argc == 3 && std::strcmp(argv[1], "--fresh") == 0)
-        return rescue::freshLoad(std::atoi(argv[2]));
+        return rescue::freshLoad(std::atoi(argv[2]), false);
+    if (argc == 3 && std::strcmp(argv[1], "--fresh-parts") == 0)
+        return rescue::freshLoad(std::atoi(argv[2]), true);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();

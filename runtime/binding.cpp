@@ -1,5 +1,7 @@
 #include "platform/binding.h"
 
+#include <cstdint>
+#include <cstring>
 #include <optional>
 #include <span>
 
@@ -33,6 +35,34 @@ std::string argKind(const Arg& arg) {
 
 bool isSetActive(const std::string& component) { return component == "GameObject"; }
 
+template <class W>
+W load(const char* p) {
+    W w;
+    std::memcpy(&w, p, sizeof w);
+    return w;
+}
+
+// Names are short: compared a word at a time in place (two overlapping words cover 8 to 16
+// bytes), no library call.
+bool sameName(std::string_view a, std::string_view b) {
+    std::size_t n = a.size();
+    if (n != b.size()) return false;
+    const char* x = a.data();
+    const char* y = b.data();
+    using W = std::uint64_t;
+    if (n >= 8) {
+        for (; n > 16; n -= 8, x += 8, y += 8)
+            if (load<W>(x) != load<W>(y)) return false;
+        return load<W>(x) == load<W>(y) && load<W>(x + n - 8) == load<W>(y + n - 8);
+    }
+    if (n >= 4)
+        return load<std::uint32_t>(x) == load<std::uint32_t>(y) &&
+               load<std::uint32_t>(x + n - 4) == load<std::uint32_t>(y + n - 4);
+    for (std::size_t i = 0; i < n; ++i)
+        if (x[i] != y[i]) return false;
+    return true;
+}
+
 std::string setActiveProblem(const std::string& method, const Arg& arg) {
     if (method != "SetActive")
         return "GameObject has no bound method '" + method + "' (only SetActive)";
@@ -62,23 +92,43 @@ std::string bindingProblem(const GameObject& target, const std::string& componen
     return "";
 }
 
+namespace {
+
+// The first call, or one after a change: SetActive on the object itself (nullptr), or the
+// component and method found afresh (the component may have been replaced since the last call).
+// What is found holds while it lives on the target: components are only ever appended, so a live
+// one found first stays the first of its type.
+[[gnu::noinline]] Component* findTarget(const Binding& b, GameObject& o) {
+    if (isSetActive(b.component)) {
+        if (std::string problem = setActiveProblem(b.method, b.arg); !problem.empty())
+            throw ArgumentError(problem);
+        o.setActive(std::get<bool>(b.arg));
+        return nullptr;
+    }
+    Component* c = const_cast<Component*>(componentNamed(o, b.component));
+    if (!c) throw ArgumentError("object '" + o.name() + "' has no component " + b.component);
+    const MethodInfo* m = c->type().findMethod(b.method);
+    if (!m) throw ArgumentError(b.component + " has no method '" + b.method + "'");
+    b.found = c;
+    b.foundMethod = m;
+    return c;
+}
+
+}  // namespace
+
 void Binding::invoke() const {
     GameObject& o = target.get();
-    if (isSetActive(component)) {
-        if (std::string problem = setActiveProblem(method, arg); !problem.empty())
-            throw ArgumentError(problem);
-        o.setActive(std::get<bool>(arg));
-        return;
+    // What the last call found, while it holds (no component type is named GameObject).
+    Component* c = found.tryGet();
+    if (!c || &c->gameObject() != &o || !sameName(c->type().name, component) ||
+        !sameName(foundMethod->name, method)) {
+        c = findTarget(*this, o);
+        if (!c) return;
     }
-    // Looked up afresh on every call: the component may have been replaced since the load.
-    Component* c = const_cast<Component*>(componentNamed(o, component));
-    if (!c) throw ArgumentError("object '" + o.name() + "' has no component " + component);
-    const MethodInfo* m = c->type().findMethod(method);
-    if (!m) throw ArgumentError(component + " has no method '" + method + "'");
-    if (m->parameterTypes.empty())
-        invokeMethod(*c, method);
+    if (foundMethod->parameterTypes.empty())
+        foundMethod->call(*c, {});
     else
-        invokeMethod(*c, method, std::span<const Arg>(&arg, 1));
+        foundMethod->call(*c, std::span<const Arg>(&arg, 1));
 }
 
 std::string assignBindingArg(Binding& b, GameObject& o) {
