@@ -321,9 +321,9 @@ bool parseFlat(std::string_view text, bool padded, std::size_t maxDepth, JsonDoc
     if (text.size() >= 3 && text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
     if (hasSurrogateEscape(text)) return false;
     sj::dom::parser& parser = sharedParser(maxDepth);
-    // simdjson counts the document itself as a level.
-    if (parser.max_depth() != maxDepth + 1 || parser.capacity() < text.size())
-        if (parser.allocate(std::max<std::size_t>(text.size(), 64), maxDepth + 1) != sj::SUCCESS)
+    // simdjson's depth counts arrays and objects as readJson's does.
+    if (parser.max_depth() != maxDepth || parser.capacity() < text.size())
+        if (parser.allocate(std::max<std::size_t>(text.size(), 64), maxDepth) != sj::SUCCESS)
             return false;
     sj::dom::element root;
     if (parser.parse_into_document(out.doc, text.data(), text.size(), !padded).get(root) !=
