@@ -20,14 +20,20 @@ std::string assignBindingArg(Binding& b, GameObject& o);
 
 RefRequest flatRequest(const JsonView& j) {
     RefRequest r;
-    const JsonView ref = j.find("ref");
+    JsonView ref, component;
+    for (const JsonView::Member m : j.members()) {
+        if (m.key == "ref")
+            ref = m.value;
+        else if (m.key == "component")
+            component = m.value;
+    }
     if (!ref.exists())
         r.error = "expected a reference {\"ref\": id}, got " + jsonKind(j);
     else if (!ref.is_string())
         r.error = "expected an id text in \"ref\", got " + jsonKind(ref);
     else
         r.id = ref.text();
-    if (const JsonView c = j.find("component"); c.is_string()) r.component = c.text();
+    if (component.is_string()) r.component = component.text();
     return r;
 }
 

@@ -1,8 +1,14 @@
 #include "runtime/json_input.h"
 
+#include <fcntl.h>
 #include <simdjson.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cstdio>
 #include <deque>
 #include <fstream>
@@ -229,31 +235,26 @@ namespace rescue {
 namespace {
 
 namespace sj = simdjson;
-using Tape = sj::internal::tape_ref;
-using sj::internal::tape_type;
-
-const sj::dom::document* docOf(const void* d) { return static_cast<const sj::dom::document*>(d); }
-
-// The index past the value at `at`.
-std::size_t after(const void* doc, std::size_t at) { return Tape(docOf(doc), at).after_element(); }
-
 // Whether any object of the document repeats a key: such documents take the slow way, so that
-// the first place and the last value win as in readJson.
-bool repeatsKeys(const sj::dom::document& doc) {
-    const std::uint64_t* tape = doc.tape.get();
-    const std::size_t end = static_cast<std::size_t>(tape[0] & sj::internal::JSON_VALUE_MASK);
+// the first place and the last value win as in readJson. One walk over the tape.
+// Words of a value on the tape, by its kind, for a walk into every array and object.
+constexpr auto kWords = [] {
+    std::array<unsigned char, 256> words{};
+    words.fill(1);
+    words['l'] = words['u'] = words['d'] = 2;
+    return words;
+}();
+
+bool repeatsKeys(const JsonTape& tape) {
+    const std::size_t end = static_cast<std::size_t>(tape.words[0] & sj::internal::JSON_VALUE_MASK);
     std::vector<std::string_view> keys;
     std::unordered_map<std::string_view, bool> seen;
-    // Each object's keys, found by walking its members.
     for (std::size_t i = 1; i < end;) {
-        const Tape t(&doc, i);
-        if (t.tape_ref_type() == tape_type::START_OBJECT) {
+        const char kind = static_cast<char>(tape.words[i] >> 56);
+        if (kind == '{' && ((tape.words[i] >> 32) & 0xFFFFFF) > 1) {
             keys.clear();
-            const std::size_t close = t.matching_brace_index() - 1;
-            for (std::size_t k = i + 1; k < close;) {
-                keys.push_back(Tape(&doc, k).get_string_view());
-                k = Tape(&doc, k + 1).after_element();
-            }
+            const JsonView object(&tape, i);
+            for (const JsonView::Member m : object.members()) keys.push_back(m.key);
             if (keys.size() <= 8) {
                 for (std::size_t a = 0; a < keys.size(); ++a)
                     for (std::size_t b = a + 1; b < keys.size(); ++b)
@@ -264,11 +265,8 @@ bool repeatsKeys(const sj::dom::document& doc) {
                     if (!seen.emplace(k, true).second) return true;
             }
         }
-        // Into containers, over scalars.
-        const auto type = t.tape_ref_type();
-        i += (type == tape_type::INT64 || type == tape_type::UINT64 || type == tape_type::DOUBLE)
-                 ? 2
-                 : 1;
+        // Into arrays and objects, over scalars.
+        i += kWords[static_cast<unsigned char>(kind)];
     }
     return false;
 }
@@ -300,6 +298,7 @@ constexpr std::size_t kBuiltDepth = 4096;
 
 struct JsonDocument::Impl {
     sj::dom::document doc;
+    JsonTape tape;  // into `doc`
     bool empty = true;
 };
 
@@ -310,7 +309,7 @@ JsonDocument& JsonDocument::operator=(JsonDocument&&) noexcept = default;
 
 JsonView JsonDocument::root() const {
     if (!impl_ || impl_->empty) return {};
-    return {&impl_->doc, 1};
+    return {&impl_->tape, 1};
 }
 
 namespace {
@@ -329,7 +328,8 @@ bool parseFlat(std::string_view text, bool padded, std::size_t maxDepth, JsonDoc
     if (parser.parse_into_document(out.doc, text.data(), text.size(), !padded).get(root) !=
         sj::SUCCESS)
         return false;
-    if (repeatsKeys(out.doc)) return false;
+    out.tape = {out.doc.tape.get(), out.doc.string_buf.get()};
+    if (repeatsKeys(out.tape)) return false;
     out.empty = false;
     return true;
 }
@@ -361,32 +361,69 @@ bool readJsonDocument(std::string_view text, const std::string& file, JsonDocume
     return readDocument(text, false, file, out, error, limits);
 }
 
+namespace {
+
+// The file's bytes mapped in place, followed by zeros for simdjson's padding: an anonymous
+// range is reserved and the file mapped over its start. Unmapped when it goes.
+class MappedFile {
+  public:
+    MappedFile(int fd, std::size_t size) : size_(size) {
+        const std::size_t page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+        length_ = (size + sj::SIMDJSON_PADDING + page - 1) / page * page;
+        void* base = ::mmap(nullptr, length_, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (base == MAP_FAILED) return;
+        if (::mmap(base, size, PROT_READ, MAP_PRIVATE | MAP_FIXED | MAP_POPULATE, fd, 0) ==
+            MAP_FAILED) {
+            ::munmap(base, length_);
+            return;
+        }
+        base_ = base;
+    }
+    ~MappedFile() {
+        if (base_) ::munmap(base_, length_);
+    }
+    MappedFile(const MappedFile&) = delete;
+    MappedFile& operator=(const MappedFile&) = delete;
+    bool mapped() const { return base_ != nullptr; }
+    std::string_view text() const { return {static_cast<const char*>(base_), size_}; }
+
+  private:
+    void* base_ = nullptr;
+    std::size_t size_ = 0;
+    std::size_t length_ = 0;
+};
+
+}  // namespace
+
 bool readJsonDocumentFile(const std::string& path, JsonDocument& out, std::string& error,
                           const JsonLimits& limits) {
     out = JsonDocument();
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
         error = path + ": cannot read the file";
         return false;
     }
-    bool read = std::fseek(f, 0, SEEK_END) == 0;
-    const long size = read ? std::ftell(f) : -1;
-    if (size > 0 && static_cast<unsigned long long>(size) > limits.maxBytes) {
-        std::fclose(f);
+    struct stat info {};
+    const bool regular = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+    const auto size = regular ? static_cast<unsigned long long>(info.st_size) : 0ull;
+    if (size > limits.maxBytes) {
+        ::close(fd);
         error = path + ": " + std::to_string(size) + " bytes, more than the " +
                 std::to_string(limits.maxBytes) + " allowed";
         return false;
     }
-    read = read && size >= 0 && std::fseek(f, 0, SEEK_SET) == 0;
-    // simdjson reads a little past the end: the buffer carries its padding.
-    sj::padded_string text(read ? static_cast<std::size_t>(size) : 0);
-    if (read) read = std::fread(text.data(), 1, text.size(), f) == text.size();
-    std::fclose(f);
-    if (!read) {
-        error = path + ": cannot read the file";
-        return false;
+    if (size > 0) {
+        const MappedFile file(fd, static_cast<std::size_t>(size));
+        ::close(fd);
+        if (file.mapped()) return readDocument(file.text(), true, path, out, error, limits);
+    } else {
+        ::close(fd);
     }
-    return readDocument(std::string_view(text.data(), text.size()), true, path, out, error, limits);
+    // Empty, not a plain file, or not mapped: read as a stream, as readJsonFile does.
+    Json parsed;
+    if (!readJsonFile(path, parsed, error, limits)) return false;
+    out = toDocument(parsed);
+    return true;
 }
 
 JsonDocument toDocument(const Json& value) {
@@ -399,113 +436,47 @@ JsonDocument toDocument(const Json& value) {
 
 // --- views --------------------------------------------------------------------------------
 
-Json::value_t JsonView::type() const {
-    if (!doc_) return Json::value_t::null;
-    switch (Tape(docOf(doc_), at_).tape_ref_type()) {
-        case tape_type::START_ARRAY:
-            return Json::value_t::array;
-        case tape_type::START_OBJECT:
-            return Json::value_t::object;
-        case tape_type::STRING:
-            return Json::value_t::string;
-        case tape_type::INT64:
-            return Tape(docOf(doc_), at_).next_tape_value<std::int64_t>() >= 0
-                       ? Json::value_t::number_unsigned
-                       : Json::value_t::number_integer;
-        case tape_type::UINT64:
-            return Json::value_t::number_unsigned;
-        case tape_type::DOUBLE:
-            return Json::value_t::number_float;
-        case tape_type::TRUE_VALUE:
-        case tape_type::FALSE_VALUE:
-            return Json::value_t::boolean;
-        default:
-            return Json::value_t::null;
-    }
-}
-
-bool JsonView::is_number() const {
-    if (!doc_) return false;
-    const auto t = Tape(docOf(doc_), at_).tape_ref_type();
-    return t == tape_type::INT64 || t == tape_type::UINT64 || t == tape_type::DOUBLE;
-}
-
-bool JsonView::is_number_integer() const {
-    if (!doc_) return false;
-    const auto t = Tape(docOf(doc_), at_).tape_ref_type();
-    return t == tape_type::INT64 || t == tape_type::UINT64;
-}
-
-bool JsonView::is_number_unsigned() const { return type() == Json::value_t::number_unsigned; }
-
-bool JsonView::boolean() const {
-    return doc_ && Tape(docOf(doc_), at_).tape_ref_type() == tape_type::TRUE_VALUE;
-}
-
 double JsonView::number() const {
-    if (!doc_) return 0;
-    const Tape t(docOf(doc_), at_);
-    switch (t.tape_ref_type()) {
-        case tape_type::INT64:
-            return static_cast<double>(t.next_tape_value<std::int64_t>());
-        case tape_type::UINT64:
-            return static_cast<double>(t.next_tape_value<std::uint64_t>());
-        case tape_type::DOUBLE:
-            return t.next_tape_value<double>();
+    switch (kind()) {
+        case 'l':
+            return static_cast<double>(static_cast<std::int64_t>(word(1)));
+        case 'u':
+            return static_cast<double>(word(1));
+        case 'd':
+            return std::bit_cast<double>(word(1));
         default:
             return 0;
     }
 }
 
 std::int64_t JsonView::integer() const {
-    if (!doc_) return 0;
-    const Tape t(docOf(doc_), at_);
-    switch (t.tape_ref_type()) {
-        case tape_type::INT64:
-            return t.next_tape_value<std::int64_t>();
-        case tape_type::UINT64:
-            return static_cast<std::int64_t>(t.next_tape_value<std::uint64_t>());
-        case tape_type::DOUBLE:
-            return static_cast<std::int64_t>(t.next_tape_value<double>());
+    switch (kind()) {
+        case 'l':
+        case 'u':
+            return static_cast<std::int64_t>(word(1));
+        case 'd':
+            return static_cast<std::int64_t>(std::bit_cast<double>(word(1)));
         default:
             return 0;
     }
 }
 
 std::uint64_t JsonView::uinteger() const {
-    if (!doc_) return 0;
-    const Tape t(docOf(doc_), at_);
-    if (t.tape_ref_type() == tape_type::UINT64) return t.next_tape_value<std::uint64_t>();
+    if (kind() == 'u') return word(1);
     return static_cast<std::uint64_t>(integer());
 }
 
-std::string_view JsonView::text() const {
-    if (!doc_) return {};
-    const Tape t(docOf(doc_), at_);
-    return t.tape_ref_type() == tape_type::STRING ? t.get_string_view() : std::string_view();
-}
-
 std::size_t JsonView::size() const {
-    if (!doc_) return 0;
-    const Tape t(docOf(doc_), at_);
-    const auto type = t.tape_ref_type();
-    if (type != tape_type::START_ARRAY && type != tape_type::START_OBJECT) return 0;
-    const std::size_t count = t.scope_count();
+    if (!is_array() && !is_object()) return 0;
+    const std::size_t count = (word(0) >> 32) & 0xFFFFFF;
     if (count < 0xFFFFFF) return count;
     // Saturated: count them.
     std::size_t n = 0;
-    if (type == tape_type::START_ARRAY)
+    if (is_array())
         for (auto it = items().begin(), e = items().end(); it != e; ++it) ++n;
     else
         for (auto it = members().begin(), e = members().end(); it != e; ++it) ++n;
     return n;
-}
-
-JsonView JsonView::find(std::string_view key) const {
-    if (!is_object()) return {};
-    for (const Member m : members())
-        if (m.key == key) return m.value;
-    return {};
 }
 
 Json JsonView::toJson() const {
@@ -533,40 +504,6 @@ Json JsonView::toJson() const {
         default:
             return nullptr;
     }
-}
-
-JsonView::ItemIterator JsonView::Items::begin() const {
-    if (!array->is_array()) return {nullptr, 0};
-    return {array->doc_, array->at_ + 1};
-}
-
-JsonView::ItemIterator JsonView::Items::end() const {
-    if (!array->is_array()) return {nullptr, 0};
-    return {array->doc_, Tape(docOf(array->doc_), array->at_).matching_brace_index() - 1u};
-}
-
-JsonView::ItemIterator& JsonView::ItemIterator::operator++() {
-    at_ = after(doc_, at_);
-    return *this;
-}
-
-JsonView::MemberIterator JsonView::Members::begin() const {
-    if (!object->is_object()) return {nullptr, 0};
-    return {object->doc_, object->at_ + 1};
-}
-
-JsonView::MemberIterator JsonView::Members::end() const {
-    if (!object->is_object()) return {nullptr, 0};
-    return {object->doc_, Tape(docOf(object->doc_), object->at_).matching_brace_index() - 1u};
-}
-
-JsonView::Member JsonView::MemberIterator::operator*() const {
-    return {Tape(docOf(doc_), at_).get_string_view(), JsonView(doc_, at_ + 1)};
-}
-
-JsonView::MemberIterator& JsonView::MemberIterator::operator++() {
-    at_ = after(doc_, at_ + 1);
-    return *this;
 }
 
 }  // namespace rescue

@@ -206,7 +206,7 @@ std::string refusal(const Expansion& e, const Expansion::Size& size, std::size_t
 }
 
 struct Pending {
-    std::string id;              // the "ref" text
+    std::string_view id;         // the "ref" text, in the document or the copy's value
     std::string_view component;  // the "component" text of a flat document's reference
     std::string error;           // why the reference cannot be read, when it cannot
     RefTarget target;            // where a flat document's reference goes...
@@ -292,9 +292,9 @@ class Builder {
 
     World& world;
     BuildContext cx{*this};
-    Place at;  // the object being built, for messages
-    std::vector<Pending> pending;
-    bool serialRefs = false;                                     // copies refer by "@serial"
+    Place at;                     // the object being built, for messages
+    std::deque<Pending> pending;  // never moved while it grows
+    bool serialRefs = false;      // copies refer by "@serial"
     std::unordered_map<unsigned long long, GameObject*> copies;  // serial of a source -> its copy
 
     Scope& newScope(std::string file, const Scope* outer, JsonView source) {
@@ -398,6 +398,7 @@ class Builder {
   private:
     GameObject* plain(const JsonView& e, Transform* parent, Scope& scope) {
         JsonView name, list, children;
+        std::string_view id;
         for (const JsonView::Member m : e.members()) {
             if (m.key == "name")
                 name = m.value;
@@ -405,10 +406,12 @@ class Builder {
                 list = m.value;
             else if (m.key == "children")
                 children = m.value;
+            else if (m.key == "id")
+                id = m.value.text();
         }
         GameObject& o = world.createObject(
             name.is_string() ? std::string(name.text()) : std::string("GameObject"), parent);
-        const Place saved = std::exchange(at, Place{&scope, &o, idOf(e)});
+        const Place saved = std::exchange(at, Place{&scope, &o, id});
         if (name.exists() && !name.is_string())
             fieldProblem("name", "expected a text, got " + jsonKind(name));
         for (const JsonView::Member m : e.members()) {
@@ -419,7 +422,7 @@ class Builder {
         if (list.exists()) components(list, o);
         at = saved;
         if (children.exists() && !children.is_array()) {
-            problem({&scope, &o, idOf(e)}, "children: expected a list, got " + jsonKind(children));
+            problem({&scope, &o, id}, "children: expected a list, got " + jsonKind(children));
         } else if (children.exists()) {
             std::size_t i = 0;
             for (const JsonView child : children.items()) entry(child, &o.transform(), scope, i++);
@@ -627,15 +630,16 @@ class Builder {
             error = p.error;
             return nullptr;
         }
-        const std::string& id = p.id;
+        const std::string_view id = p.id;
         if (serialRefs && id.size() > 1 && id[0] == '@') {
-            const unsigned long long serial = std::strtoull(id.c_str() + 1, nullptr, 10);
+            const unsigned long long serial =
+                std::strtoull(std::string(id.substr(1)).c_str(), nullptr, 10);
             if (auto it = copies.find(serial); it != copies.end()) return it->second;
             // An object outside the copied tree, or nothing when it has been destroyed since.
             return world.findBySerial(serial);
         }
         if (GameObject* o = p.place.scope->find(id)) return o;
-        error = "unknown id '" + id + "'";
+        error = "unknown id '" + std::string(id) + "'";
         return nullptr;
     }
 
@@ -645,8 +649,7 @@ class Builder {
 };
 
 void BuildContext::flatReference(const RefRequest& ref, const RefTarget& target) {
-    builder_.pending.push_back(
-        {std::string(ref.id), ref.component, ref.error, target, {}, builder_.at, path()});
+    builder_.pending.push_back({ref.id, ref.component, ref.error, target, {}, builder_.at, path()});
 }
 
 void BuildContext::reference(const Json& value, std::function<std::string(GameObject&)> assign) {
@@ -657,7 +660,7 @@ void BuildContext::reference(const Json& value, std::function<std::string(GameOb
     else if (!ref->is_string())
         p.error = "expected an id text in \"ref\", got " + jsonKind(*ref);
     else
-        p.id = ref->get<std::string>();
+        p.id = ref->get_ref<const std::string&>();
     builder_.pending.push_back(std::move(p));
 }
 
@@ -719,11 +722,13 @@ BuildResult buildObjects(World& world, const JsonView& objects, const std::strin
     {
         const std::size_t limit = world.settings().maxObjectsPerLoad;
         Expansion expansion(world, limit);
-        const std::string why = refusal(expansion, expansion.top(objects, top), limit);
+        const Expansion::Size size = expansion.top(objects, top);
+        const std::string why = refusal(expansion, size, limit);
         if (!why.empty()) {
             result.errors.push_back(file + ": " + why);
             return result;
         }
+        top.ids.reserve(size.objects);
     }
     bool release = false;
     {
