@@ -1,5 +1,6 @@
-// Loading a generated scene of 10,000 objects, one behaviour each: from JSON already parsed, and
-// from the file on disk (read, parsed and built). `bench_scene_load --fresh N` instead times one
+// Loading a generated scene of 10,000 objects, one behaviour each: from nlohmann's values built
+// by code (taken as a flat document first, as tests do), and from the file on disk (read, parsed
+// and built, as scenes load). `bench_scene_load --fresh N` instead times one
 // load of the same file in this fresh process and prints it: run it several times for a median.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -122,8 +123,22 @@ void loadSceneFile(benchmark::State& state) {
 }
 BENCHMARK(loadSceneFile)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
-// The parse alone, to tell it apart from building.
+// The read and parse alone, as the loader does them (flat), and into nlohmann's values (the
+// reader of other outside files, and the loader's before): the yardstick.
 void parseSceneFile(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    const std::string file =
+        contentWith(count) + "/scenes/Movers" + std::to_string(count) + ".json";
+    for (auto _ : state) {
+        JsonDocument doc;
+        std::string error;
+        if (!readJsonDocumentFile(file, doc, error)) state.SkipWithError(error.c_str());
+        benchmark::DoNotOptimize(doc.root());
+    }
+}
+BENCHMARK(parseSceneFile)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+void parseSceneFileAsValues(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
     const std::string file =
         contentWith(count) + "/scenes/Movers" + std::to_string(count) + ".json";
@@ -134,7 +149,7 @@ void parseSceneFile(benchmark::State& state) {
         benchmark::DoNotOptimize(j);
     }
 }
-BENCHMARK(parseSceneFile)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(parseSceneFileAsValues)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 double msSince(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)

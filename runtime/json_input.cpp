@@ -285,6 +285,15 @@ bool hasSurrogateEscape(std::string_view text) {
     return false;
 }
 
+void hugePages(const void* start, std::size_t bytes) {
+    constexpr std::uintptr_t kHuge = 2u << 20;
+    if (bytes < 2 * kHuge) return;
+    const auto first = (reinterpret_cast<std::uintptr_t>(start) + kHuge - 1) & ~(kHuge - 1);
+    const auto last = (reinterpret_cast<std::uintptr_t>(start) + bytes) & ~(kHuge - 1);
+    if (last > first)
+        ::madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);  // a hint only
+}
+
 // One parser per depth limit, kept: its buffers are reused by the next text.
 sj::dom::parser& sharedParser(std::size_t maxDepth) {
     thread_local std::map<std::size_t, sj::dom::parser> parsers;
@@ -324,6 +333,13 @@ bool parseFlat(std::string_view text, bool padded, std::size_t maxDepth, JsonDoc
     if (parser.max_depth() != maxDepth || parser.capacity() < text.size())
         if (parser.allocate(std::max<std::size_t>(text.size(), 64), maxDepth) != sj::SUCCESS)
             return false;
+    // The document's buffers are sized for the worst case and touched only as far as the text
+    // needs: large ones are taken in huge pages, a fault per 2 MB rather than per 4 KB.
+    if (out.doc.capacity() < text.size()) {
+        if (out.doc.allocate(text.size()) != sj::SUCCESS) return false;
+        hugePages(out.doc.tape.get(), (text.size() + 3) * sizeof(std::uint64_t));
+        hugePages(out.doc.string_buf.get(), 5 * text.size() / 3);
+    }
     sj::dom::element root;
     if (parser.parse_into_document(out.doc, text.data(), text.size(), !padded).get(root) !=
         sj::SUCCESS)

@@ -544,10 +544,11 @@ class Builder {
             return fieldProblem("components", "expected a list, got " + jsonKind(list));
         std::size_t i = 0;
         for (const JsonView c : list.items()) {
-            const std::string where = "components[" + std::to_string(i++) + "]";
+            // Its place, for messages only.
+            const auto where = [n = i++] { return "components[" + std::to_string(n) + "]"; };
             if (!c.is_object()) {
                 fieldProblem(
-                    where,
+                    where(),
                     "expected a component {\"type\", \"enabled\", \"fields\"}, got " + jsonKind(c));
                 continue;
             }
@@ -564,9 +565,9 @@ class Builder {
                     unknownKeys = true;
             }
             if (!typeName.is_string()) {
-                fieldProblem(where + ".type", !typeName.exists()
-                                                  ? "missing"
-                                                  : "expected a text, got " + jsonKind(typeName));
+                fieldProblem(where() + ".type", !typeName.exists()
+                                                    ? "missing"
+                                                    : "expected a text, got " + jsonKind(typeName));
                 continue;
             }
             const TypeInfo* type = Registry::instance().find(typeName.text());
@@ -577,19 +578,19 @@ class Builder {
             if (unknownKeys)
                 for (const JsonView::Member m : c.members())
                     if (!oneOf(m.key, kComponentKeys))
-                        fieldProblem(where + "." + std::string(m.key), "unknown key");
+                        fieldProblem(where() + "." + std::string(m.key), "unknown key");
             Component* added = addComponent(o, *type);
             if (!added) continue;
             if (enabled.exists()) {
                 if (enabled.is_boolean())
                     added->setEnabled(enabled.boolean());
                 else
-                    fieldProblem(where + ".enabled",
+                    fieldProblem(where() + ".enabled",
                                  "expected a boolean, got " + jsonKind(enabled));
             }
             if (!fields.exists()) continue;
             if (!fields.is_object()) {
-                fieldProblem(where + ".fields", "expected an object, got " + jsonKind(fields));
+                fieldProblem(where() + ".fields", "expected an object, got " + jsonKind(fields));
                 continue;
             }
             for (const JsonView::Member m : fields.members()) {
