@@ -97,7 +97,7 @@ if(TARGET rescue)
   add_test(NAME content/check COMMAND rescue check WORKING_DIRECTORY "${PROJECT_SOURCE_DIR}")
   set_tests_properties(content/check PROPERTIES LABELS content)
   add_test(NAME content/generated
-    COMMAND python3 "${PROJECT_SOURCE_DIR}/scripts/content/animals_scene.py" --check)
+    COMMAND python3 "${PROJECT_SOURCE_DIR}/scripts/content/make.py" --check)
   set_tests_properties(content/generated PROPERTIES LABELS content)
   rescue_glob(walkthrough_files "content/walkthroughs/*.json")
   foreach(file IN LISTS walkthrough_files)
