@@ -1,6 +1,6 @@
 # The libraries of DESIGN.md §3, all from Debian packages (packages.txt; scripts/deps installs
 # what is missing). Each becomes an imported target, so its headers are SYSTEM includes:
-#   nlohmann_json::nlohmann_json  OpenSSL::Crypto  glm::glm  PkgConfig::BULLET
+#   nlohmann_json::nlohmann_json  simdjson::simdjson  OpenSSL::Crypto  glm::glm  PkgConfig::BULLET
 #   Recast::Recast (Recast, Detour, DetourCrowd, DetourTileCache)  CLI11::CLI11  Threads::Threads
 #   Rescue::Window (SDL2, SDL2_mixer, Dear ImGui with its SDL2 and OpenGL 3 back ends, stb,
 #   OpenGL), optional
@@ -15,6 +15,12 @@ endfunction()
 find_package(nlohmann_json 3 CONFIG QUIET)
 if(NOT nlohmann_json_FOUND)
   rescue_missing("nlohmann_json" nlohmann-json3-dev)
+endif()
+
+# Scene and template files are parsed flat by simdjson (runtime/json_input.*).
+find_package(simdjson CONFIG QUIET)
+if(NOT simdjson_FOUND)
+  rescue_missing("simdjson" libsimdjson-dev)
 endif()
 
 find_package(OpenSSL QUIET COMPONENTS Crypto)

@@ -4,12 +4,20 @@
 // `arg` is optional: a number, a text, a boolean or {"ref": id}. The component "GameObject" with
 // the method "SetActive" (boolean) shows or hides the target object itself.
 #include <string>
+#include <utility>
 
 #include "platform/object.h"
 
 namespace rescue {
 
 struct Binding {
+    Binding() = default;
+    Binding(Ref<GameObject> target, std::string component, std::string method, Arg arg = {})
+        : target(std::move(target)),
+          component(std::move(component)),
+          method(std::move(method)),
+          arg(std::move(arg)) {}
+
     Ref<GameObject> target;
     std::string component;
     std::string method;
@@ -19,6 +27,11 @@ struct Binding {
     // MissingReference when the target is gone and ArgumentError when the component or method is
     // missing or the argument does not fit; the caller's guard logs it.
     void invoke() const;
+
+    // What the last call found, used again while the component lives on the target and the
+    // names still match: a later call costs no lookup.
+    mutable Ref<Component> found;
+    mutable const MethodInfo* foundMethod = nullptr;
 };
 
 // The problem with calling `method` of `component` on `target` with `arg`, or "" when it fits.

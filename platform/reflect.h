@@ -8,6 +8,7 @@
 // copies of objects and the progress file through these descriptions. JSON stays inside
 // runtime/: the game's one use of it, the progress record's text, goes through platform/storage.h.
 #include <cstddef>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <memory>
@@ -519,7 +520,12 @@ struct MethodInfo {
     PlainMethod plain = nullptr;
     // Whether one given argument converts to parameter `index`.
     std::function<bool(std::size_t index, const Arg&)> accepts;
-    std::function<void(Component&, std::span<const Arg>)> call;
+    // Calls the method on `target`, a component of the registered type: one plain function
+    // pointer, no closure, so a call resolved once costs about as much as a direct one.
+    void call(Component& target, std::span<const Arg> args) const { invoke(*this, target, args); }
+    void (*invoke)(const MethodInfo&, Component&, std::span<const Arg>) = nullptr;
+    // The bytes of the member function as registered; `invoke` knows its type.
+    alignas(PlainMethod) unsigned char member[sizeof(PlainMethod)] = {};
 };
 
 struct StaticMethod {
@@ -544,6 +550,23 @@ std::function<bool(std::size_t, const Arg&)> argChecker() {
         ((ok = (i++ == index) ? ArgOf<std::remove_cvref_t<P>>::accepts(a) : ok), ...);
         return ok;
     };
+}
+
+template <class T, class C, class... P>
+void invokeMember(const MethodInfo& m, Component& c, std::span<const Arg> args) {
+    using Fn = void (C::*)(P...);
+    static_assert(sizeof(Fn) == sizeof(m.member) && std::is_trivially_copyable_v<Fn>);
+    Fn fn;
+    std::memcpy(&fn, m.member, sizeof fn);
+    T& self = static_cast<T&>(c);
+    if constexpr (sizeof...(P) == 0) {
+        if (!args.empty())
+            throw ArgumentError("takes 0 argument(s), given " + std::to_string(args.size()));
+        (self.*fn)();
+    } else {
+        callWithArgs<P...>([&](auto&&... a) { (self.*fn)(std::forward<decltype(a)>(a)...); }, args,
+                           std::index_sequence_for<P...>{});
+    }
 }
 
 // --- component types ----------------------------------------------------------------------
@@ -662,19 +685,15 @@ class TypeBuilder : public Fields<T> {
 
     template <class C, class... P>
     requires std::is_base_of_v<C, T> TypeBuilder& method(std::string name, void (C::*fn)(P...)) {
-        PlainMethod plain = nullptr;
-        if constexpr (sizeof...(P) == 0) plain = static_cast<PlainMethod>(fn);
-        methods.push_back(
-            {std::move(name),
-             {ArgOf<std::remove_cvref_t<P>>::name()...},
-             plain,
-             argChecker<P...>(),
-             [fn](Component& c, std::span<const Arg> args) {
-                 T& self = static_cast<T&>(c);
-                 callWithArgs<P...>(
-                     [&](auto&&... a) { (self.*fn)(std::forward<decltype(a)>(a)...); }, args,
-                     std::index_sequence_for<P...>{});
-             }});
+        MethodInfo m;
+        m.name = std::move(name);
+        m.parameterTypes = {ArgOf<std::remove_cvref_t<P>>::name()...};
+        if constexpr (sizeof...(P) == 0) m.plain = static_cast<PlainMethod>(fn);
+        m.accepts = argChecker<P...>();
+        m.invoke = &invokeMember<T, C, P...>;
+        static_assert(sizeof fn == sizeof m.member);
+        std::memcpy(m.member, &fn, sizeof fn);
+        methods.push_back(std::move(m));
         return *this;
     }
     std::vector<MethodInfo> methods;

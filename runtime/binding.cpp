@@ -1,8 +1,12 @@
 #include "platform/binding.h"
 
+#include <cstdint>
+#include <cstring>
+#include <optional>
 #include <span>
 
 #include "runtime/codec.h"
+#include "runtime/json_input.h"
 
 namespace rescue {
 
@@ -30,6 +34,34 @@ std::string argKind(const Arg& arg) {
 }
 
 bool isSetActive(const std::string& component) { return component == "GameObject"; }
+
+template <class W>
+W load(const char* p) {
+    W w;
+    std::memcpy(&w, p, sizeof w);
+    return w;
+}
+
+// Names are short: compared a word at a time in place (two overlapping words cover 8 to 16
+// bytes), no library call.
+bool sameName(std::string_view a, std::string_view b) {
+    std::size_t n = a.size();
+    if (n != b.size()) return false;
+    const char* x = a.data();
+    const char* y = b.data();
+    using W = std::uint64_t;
+    if (n >= 8) {
+        for (; n > 16; n -= 8, x += 8, y += 8)
+            if (load<W>(x) != load<W>(y)) return false;
+        return load<W>(x) == load<W>(y) && load<W>(x + n - 8) == load<W>(y + n - 8);
+    }
+    if (n >= 4)
+        return load<std::uint32_t>(x) == load<std::uint32_t>(y) &&
+               load<std::uint32_t>(x + n - 4) == load<std::uint32_t>(y + n - 4);
+    for (std::size_t i = 0; i < n; ++i)
+        if (x[i] != y[i]) return false;
+    return true;
+}
 
 std::string setActiveProblem(const std::string& method, const Arg& arg) {
     if (method != "SetActive")
@@ -60,95 +92,167 @@ std::string bindingProblem(const GameObject& target, const std::string& componen
     return "";
 }
 
-void Binding::invoke() const {
-    GameObject& o = target.get();
-    if (isSetActive(component)) {
-        if (std::string problem = setActiveProblem(method, arg); !problem.empty())
+namespace {
+
+// The first call, or one after a change: SetActive on the object itself (nullptr), or the
+// component and method found afresh (the component may have been replaced since the last call).
+// What is found holds while it lives on the target: components are only ever appended, so a live
+// one found first stays the first of its type.
+[[gnu::noinline]] Component* findTarget(const Binding& b, GameObject& o) {
+    if (isSetActive(b.component)) {
+        if (std::string problem = setActiveProblem(b.method, b.arg); !problem.empty())
             throw ArgumentError(problem);
-        o.setActive(std::get<bool>(arg));
-        return;
+        o.setActive(std::get<bool>(b.arg));
+        return nullptr;
     }
-    // Looked up afresh on every call: the component may have been replaced since the load.
-    Component* c = const_cast<Component*>(componentNamed(o, component));
-    if (!c) throw ArgumentError("object '" + o.name() + "' has no component " + component);
-    const MethodInfo* m = c->type().findMethod(method);
-    if (!m) throw ArgumentError(component + " has no method '" + method + "'");
-    if (m->parameterTypes.empty())
-        invokeMethod(*c, method);
-    else
-        invokeMethod(*c, method, std::span<const Arg>(&arg, 1));
+    Component* c = const_cast<Component*>(componentNamed(o, b.component));
+    if (!c) throw ArgumentError("object '" + o.name() + "' has no component " + b.component);
+    const MethodInfo* m = c->type().findMethod(b.method);
+    if (!m) throw ArgumentError(b.component + " has no method '" + b.method + "'");
+    b.found = c;
+    b.foundMethod = m;
+    return c;
 }
 
-void decodeBinding(const Json& j, Binding& out, DecodeContext& cx) {
+}  // namespace
+
+void Binding::invoke() const {
+    GameObject& o = target.get();
+    // What the last call found, while it holds (no component type is named GameObject).
+    Component* c = found.tryGet();
+    if (!c || &c->gameObject() != &o || !sameName(c->type().name, component) ||
+        !sameName(foundMethod->name, method)) {
+        c = findTarget(*this, o);
+        if (!c) return;
+    }
+    if (foundMethod->parameterTypes.empty())
+        foundMethod->call(*c, {});
+    else
+        foundMethod->call(*c, std::span<const Arg>(&arg, 1));
+}
+
+std::string assignBindingArg(Binding& b, GameObject& o) {
+    b.arg = Ref<GameObject>(&o);
+    return "";
+}
+
+std::string assignBindingTarget(Binding& b, GameObject& o) {
+    b.target = &o;
+    return bindingProblem(o, b.component, b.method, b.arg);
+}
+
+namespace {
+
+const Json* member(const Json& j, const char* key) {
+    auto it = j.find(key);
+    return it == j.end() ? nullptr : &*it;
+}
+std::optional<JsonView> member(const JsonView& j, const char* key) {
+    const JsonView m = j.find(key);
+    if (!m.exists()) return std::nullopt;
+    return m;
+}
+std::string text(const Json& j) { return j.get<std::string>(); }
+std::string text(const JsonView& j) { return std::string(j.text()); }
+bool boolean(const Json& j) { return j.get<bool>(); }
+bool boolean(const JsonView& j) { return j.boolean(); }
+double number(const Json& j) { return j.get<double>(); }
+double number(const JsonView& j) { return j.number(); }
+template <class F>
+void eachKey(const Json& j, F&& f) {
+    for (auto it = j.begin(); it != j.end(); ++it) f(std::string_view(it.key()));
+}
+template <class F>
+void eachKey(const JsonView& j, F&& f) {
+    for (const JsonView::Member m : j.members()) f(m.key);
+}
+
+// The argument's and the target's references: closures for nlohmann's values, plain targets
+// for flat documents.
+void argReference(const Json& a, Binding* b, DecodeContext& cx) {
+    cx.reference(a, [b](GameObject& o) { return assignBindingArg(*b, o); });
+}
+void argReference(const JsonView& a, Binding* b, DecodeContext& cx) {
+    cx.flatReference(flatRequest(a), {RefTarget::Kind::BindingArg, nullptr, b});
+}
+void targetReference(const Json& t, Binding* b, DecodeContext& cx) {
+    cx.reference(t, [b](GameObject& o) { return assignBindingTarget(*b, o); });
+}
+void targetReference(const JsonView& t, Binding* b, DecodeContext& cx) {
+    cx.flatReference(flatRequest(t), {RefTarget::Kind::BindingTarget, nullptr, b});
+}
+
+template <class J>
+void decodeBindingOf(const J& j, Binding& out, DecodeContext& cx) {
     if (!j.is_object())
         return cx.error(
             "expected a binding {\"target\", \"component\", \"method\", \"arg\"}, got " +
             jsonKind(j));
     out = Binding{};
-    for (auto it = j.begin(); it != j.end(); ++it) {
-        if (it.key() == "target" || it.key() == "component" || it.key() == "method" ||
-            it.key() == "arg")
-            continue;
-        cx.push(it.key());
+    eachKey(j, [&](std::string_view key) {
+        if (key == "target" || key == "component" || key == "method" || key == "arg") return;
+        cx.push(std::string(key));
         cx.error("unknown field");
         cx.pop();
-    }
+    });
     for (const char* key : {"component", "method"}) {
         cx.push(key);
-        if (!j.contains(key))
+        const auto v = member(j, key);
+        if (!v)
             cx.error("missing");
-        else if (!j[key].is_string())
-            cx.error("expected a text, got " + jsonKind(j[key]));
+        else if (!v->is_string())
+            cx.error("expected a text, got " + jsonKind(*v));
         cx.pop();
     }
-    if (j.contains("component") && j["component"].is_string())
-        out.component = j["component"].get<std::string>();
-    if (j.contains("method") && j["method"].is_string())
-        out.method = j["method"].get<std::string>();
+    if (const auto c = member(j, "component"); c && c->is_string()) out.component = text(*c);
+    if (const auto m = member(j, "method"); m && m->is_string()) out.method = text(*m);
 
     Binding* b = &out;
-    if (j.contains("arg")) {
-        const Json& a = j["arg"];
+    if (const auto arg = member(j, "arg")) {
+        const auto& a = *arg;
         cx.push("arg");
         if (a.is_null()) {
         } else if (a.is_boolean()) {
-            out.arg = a.get<bool>();
+            out.arg = boolean(a);
         } else if (a.is_number()) {
-            out.arg = a.get<double>();
+            out.arg = number(a);
         } else if (a.is_string()) {
-            out.arg = a.get<std::string>();
-        } else if (a.is_object() && a.contains("ref")) {
+            out.arg = text(a);
+        } else if (a.is_object() && member(a, "ref")) {
             // Stands for an object while the reference is pending, so the method check below sees
             // an object argument even when the id turns out to be unknown.
             out.arg = Ref<GameObject>();
-            cx.reference(a, [b](GameObject& o) {
-                b->arg = Ref<GameObject>(&o);
-                return std::string();
-            });
+            argReference(a, b, cx);
         } else {
             cx.error("expected a number, text, boolean or {\"ref\": id}, got " + jsonKind(a));
         }
         cx.pop();
     }
 
-    if (!j.contains("target") || j["target"].is_null()) {
+    const auto target = member(j, "target");
+    if (!target || target->is_null()) {
         cx.push("target");
         cx.error("missing");
         cx.pop();
         return;
     }
-    const Json& t = j["target"];
-    if (!t.is_string() && !(t.is_object() && t.contains("ref"))) {
+    const auto& t = *target;
+    if (!t.is_string() && !(t.is_object() && member(t, "ref"))) {
         cx.push("target");
         cx.error("expected a reference {\"ref\": id}, got " + jsonKind(t));
         cx.pop();
         return;
     }
     // Resolved after the argument's reference, so the check sees the argument's object.
-    cx.reference(t, [b](GameObject& o) {
-        b->target = &o;
-        return bindingProblem(o, b->component, b->method, b->arg);
-    });
+    targetReference(t, b, cx);
+}
+
+}  // namespace
+
+void decodeBinding(const Json& j, Binding& out, DecodeContext& cx) { decodeBindingOf(j, out, cx); }
+
+void decodeBinding(const JsonView& j, Binding& out, DecodeContext& cx) {
+    decodeBindingOf(j, out, cx);
 }
 
 Json encodeBinding(const Binding& b, const EncodeContext& cx) {

@@ -8,11 +8,34 @@
 
 #include "platform/binding.h"
 #include "platform/object.h"
+#include "runtime/json_input.h"
 
 namespace rescue {
 
 void decodeBinding(const Json& j, Binding& out, DecodeContext& cx);
+void decodeBinding(const JsonView& j, Binding& out, DecodeContext& cx);
 Json encodeBinding(const Binding& b, const EncodeContext& cx);
+std::string assignBindingTarget(Binding& b, GameObject& o);
+std::string assignBindingArg(Binding& b, GameObject& o);
+
+RefRequest flatRequest(const JsonView& j) {
+    RefRequest r;
+    JsonView ref, component;
+    for (const JsonView::Member m : j.members()) {
+        if (m.key == "ref")
+            ref = m.value;
+        else if (m.key == "component")
+            component = m.value;
+    }
+    if (!ref.exists())
+        r.error = "expected a reference {\"ref\": id}, got " + jsonKind(j);
+    else if (!ref.is_string())
+        r.error = "expected an id text in \"ref\", got " + jsonKind(ref);
+    else
+        r.id = ref.text();
+    if (component.is_string()) r.component = component.text();
+    return r;
+}
 
 // --- contexts -----------------------------------------------------------------------------
 
@@ -31,8 +54,14 @@ void DecodeContext::report(const std::string& path, const std::string& message) 
     errors.push_back(path.empty() ? message : "field '" + path + "': " + message);
 }
 
-std::string jsonKind(const Json& j) {
-    switch (j.type()) {
+void DecodeContext::flatReference(const RefRequest&, const RefTarget&) {
+    error("references cannot be read here");
+}
+
+namespace {
+
+std::string kindText(Json::value_t type) {
+    switch (type) {
         case Json::value_t::null:
             return "null";
         case Json::value_t::boolean:
@@ -53,55 +82,112 @@ std::string jsonKind(const Json& j) {
     }
 }
 
-bool integralNumber(const Json& j) {
+// The same reads of nlohmann's values and of flat views, for the decoders below.
+bool asBool(const Json& j) { return j.get<bool>(); }
+bool asBool(const JsonView& j) { return j.boolean(); }
+double asDouble(const Json& j) { return j.get<double>(); }
+double asDouble(const JsonView& j) { return j.number(); }
+float asFloat(const Json& j) { return j.get<float>(); }
+float asFloat(const JsonView& j) { return static_cast<float>(j.number()); }
+std::string_view asText(const Json& j) { return j.get_ref<const std::string&>(); }
+std::string_view asText(const JsonView& j) { return j.text(); }
+std::int64_t asInt64(const Json& j) { return j.get<std::int64_t>(); }
+std::int64_t asInt64(const JsonView& j) { return j.integer(); }
+std::uint64_t asUint64(const Json& j) { return j.get<std::uint64_t>(); }
+std::uint64_t asUint64(const JsonView& j) { return j.uinteger(); }
+std::string dumped(const Json& j) { return j.dump(); }
+std::string dumped(const JsonView& j) { return j.toJson().dump(); }
+const Json* member(const Json& j, std::string_view key) {
+    if (!j.is_object()) return nullptr;
+    auto it = j.find(key);
+    return it == j.end() ? nullptr : &*it;
+}
+std::optional<JsonView> member(const JsonView& j, std::string_view key) {
+    JsonView m = j.find(key);
+    if (!m.exists()) return std::nullopt;
+    return m;
+}
+const Json& itemsOf(const Json& j) { return j; }
+JsonView::Items itemsOf(const JsonView& j) { return j.items(); }
+template <class F>
+void eachMember(const Json& j, F&& f) {
+    for (auto it = j.begin(); it != j.end(); ++it) f(std::string_view(it.key()), it.value());
+}
+template <class F>
+void eachMember(const JsonView& j, F&& f) {
+    for (const JsonView::Member m : j.members()) f(m.key, m.value);
+}
+
+template <class J>
+bool integralNumberOf(const J& j) {
     if (j.is_number_integer()) return true;
     if (!j.is_number_float()) return false;
-    const double d = j.get<double>();
+    const double d = asDouble(j);
     return std::floor(d) == d;
 }
+
+}  // namespace
+
+std::string jsonKind(const Json& j) { return kindText(j.type()); }
+std::string jsonKind(const JsonView& j) { return kindText(j.type()); }
+bool integralNumber(const Json& j) { return integralNumberOf(j); }
+bool integralNumber(const JsonView& j) { return integralNumberOf(j); }
 
 namespace {
 
 // The whole number in `j`, when it is one that 64 bits hold.
-std::optional<long long> wholeNumber(const Json& j) {
+template <class J>
+std::optional<long long> wholeNumber(const J& j) {
     if (j.is_number_unsigned()) {
-        const auto v = j.get<std::uint64_t>();
+        const auto v = asUint64(j);
         if (std::in_range<long long>(v)) return static_cast<long long>(v);
     } else if (j.is_number_integer()) {
-        return j.get<std::int64_t>();
+        return asInt64(j);
     } else if (j.is_number_float()) {
-        const double d = j.get<double>();
+        const double d = asDouble(j);
         if (d >= -9.2e18 && d <= 9.2e18 && std::floor(d) == d) return static_cast<long long>(d);
     }
     return std::nullopt;
 }
 
-// Finds the component of `object` that a reference of `type` names; sets `error` when none fits.
-Component* componentFor(const ValueType& type, GameObject& object, const Json& refJson,
+// Finds the component of `object` that a reference of `type` names (`wanted`: the component's
+// type name, or any of the field's type when empty); sets `error` when none fits.
+Component* componentFor(const ValueType& type, GameObject& object, std::string_view wanted,
                         std::string& error) {
-    std::string wanted;
-    if (refJson.is_object() && refJson.contains("component") && refJson["component"].is_string())
-        wanted = refJson["component"].get<std::string>();
     for (auto& c : object.components()) {
         if (!c->life()->alive) continue;
         if (type.fits(*c) && (wanted.empty() || c->typeName() == wanted)) return c.get();
     }
     const std::string name =
-        wanted.empty() ? detail::componentTypeName(*type.componentType) : wanted;
+        wanted.empty() ? detail::componentTypeName(*type.componentType) : std::string(wanted);
     error = "object '" + object.name() + "' has no component " +
             (name.empty() ? "of the field's type" : name);
     return nullptr;
 }
 
-void decodeVector(int n, const Json& j, float* out, DecodeContext& cx) {
+std::string assignValue(const ValueType& t, void* out, std::string_view component, GameObject& o) {
+    if (t.target != ValueType::Target::Component) {
+        t.assign(out, &o, nullptr);
+        return "";
+    }
+    std::string error;
+    Component* c = componentFor(t, o, component, error);
+    if (!c) return error;
+    t.assign(out, &o, c);
+    return "";
+}
+
+template <class J>
+void decodeVector(int n, const J& j, float* out, DecodeContext& cx) {
     if (!j.is_array() || j.size() != static_cast<std::size_t>(n))
         return cx.error("expected " + std::to_string(n) + " numbers, got " + jsonKind(j));
     float v[4];
-    for (int i = 0; i < n; ++i) {
-        if (!j[i].is_number()) return cx.error("expected numbers in the vector");
-        v[i] = j[i].get<float>();
+    int i = 0;
+    for (const auto& e : itemsOf(j)) {
+        if (!e.is_number()) return cx.error("expected numbers in the vector");
+        v[i++] = asFloat(e);
     }
-    for (int i = 0; i < n; ++i) out[i] = v[i];
+    for (i = 0; i < n; ++i) out[i] = v[i];
 }
 
 Json encodeVector(int n, const float* v) {
@@ -110,27 +196,29 @@ Json encodeVector(int n, const float* v) {
     return a;
 }
 
-void decodeInteger(const ValueType& type, const Json& j, void* out, DecodeContext& cx) {
+template <class J>
+void decodeInteger(const ValueType& type, const J& j, void* out, DecodeContext& cx) {
     if (!integralNumber(j)) return cx.error("expected an integer, got " + jsonKind(j));
     const std::optional<long long> v = wholeNumber(j);
     if (!v || !type.fromInteger(out, *v))
-        return cx.error("integer " + j.dump() + " is out of range");
+        return cx.error("integer " + dumped(j) + " is out of range");
 }
 
-void decodeEnumeration(const ValueType& type, const Json& j, void* out, DecodeContext& cx) {
+template <class J>
+void decodeEnumeration(const ValueType& type, const J& j, void* out, DecodeContext& cx) {
     const EnumInfo* e = type.enumInfo();
     if (integralNumber(j)) {
         const std::optional<long long> v = wholeNumber(j);
         if (!v || !type.fromInteger(out, *v))
-            cx.error("value " + j.dump() + " of " + type.name() + " is out of range");
+            cx.error("value " + dumped(j) + " of " + type.name() + " is out of range");
         return;
     }
     if (j.is_string() && e) {
-        if (const long long* v = e->valueOf(j.get<std::string>())) {
+        if (const long long* v = e->valueOf(asText(j))) {
             type.fromInteger(out, *v);
             return;
         }
-        return cx.error("'" + j.get<std::string>() + "' is not a value of " + e->name);
+        return cx.error("'" + std::string(asText(j)) + "' is not a value of " + e->name);
     }
     cx.error("expected a value of " + type.name() + ", got " + jsonKind(j));
 }
@@ -143,28 +231,34 @@ void decodeReference(const ValueType& type, const Json& j, void* out, DecodeCont
     if (!j.is_string() && !(j.is_object() && j.contains("ref")))
         return cx.error("expected a reference {\"ref\": id}, got " + jsonKind(j));
     const ValueType* t = &type;
-    cx.reference(j, [t, out, refJson = j](GameObject& o) -> std::string {
-        if (t->target != ValueType::Target::Component) {
-            t->assign(out, &o, nullptr);
-            return "";
-        }
-        std::string error;
-        Component* c = componentFor(*t, o, refJson, error);
-        if (!c) return error;
-        t->assign(out, &o, c);
-        return "";
+    std::string component;
+    if (j.is_object() && j.contains("component") && j["component"].is_string())
+        component = j["component"].get<std::string>();
+    cx.reference(j, [t, out, component = std::move(component)](GameObject& o) {
+        return assignValue(*t, out, component, o);
     });
 }
 
+void decodeReference(const ValueType& type, const JsonView& j, void* out, DecodeContext& cx) {
+    if (j.is_null()) {
+        type.assign(out, nullptr, nullptr);
+        return;
+    }
+    const JsonView ref = j.find("ref");
+    if (!j.is_string() && !ref.exists())
+        return cx.error("expected a reference {\"ref\": id}, got " + jsonKind(j));
+    cx.flatReference(flatRequest(j), {RefTarget::Kind::Value, &type, out});
+}
+
 // {"template": NAME} names a template file; anything else is the object form, a reference.
-void decodeTemplate(const ValueType& type, const Json& j, void* out, DecodeContext& cx) {
+template <class J>
+void decodeTemplate(const ValueType& type, const J& j, void* out, DecodeContext& cx) {
     std::string& name = *type.templateName(out);
     void* object = type.at(out, 0);
-    if (j.is_object() && j.contains("template")) {
-        const Json& t = j["template"];
-        if (!t.is_string()) return cx.error("expected a template name, got " + jsonKind(t));
-        if (t.get<std::string>().empty()) return cx.error("expected a template name, got \"\"");
-        name = t.get<std::string>();
+    if (const auto t = j.is_object() ? member(j, "template") : decltype(member(j, "")){}) {
+        if (!t->is_string()) return cx.error("expected a template name, got " + jsonKind(*t));
+        if (asText(*t).empty()) return cx.error("expected a template name, got \"\"");
+        name = asText(*t);
         type.element().assign(object, nullptr, nullptr);
         return;
     }
@@ -172,26 +266,27 @@ void decodeTemplate(const ValueType& type, const Json& j, void* out, DecodeConte
     decodeValue(type.element(), j, object, cx);
 }
 
-}  // namespace
+template <class J>
+void decodeFieldsOf(const std::vector<FieldInfo>& fields, const J& j, void* owner,
+                    DecodeContext& cx, const char* what);
 
-// --- values -------------------------------------------------------------------------------
-
-void decodeValue(const ValueType& type, const Json& j, void* out, DecodeContext& cx) {
+template <class J>
+void decodeAny(const ValueType& type, const J& j, void* out, DecodeContext& cx) {
     using K = ValueType::Kind;
     switch (type.kind) {
         case K::Boolean:
             if (!j.is_boolean()) return cx.error("expected a boolean, got " + jsonKind(j));
-            *static_cast<bool*>(out) = j.get<bool>();
+            *static_cast<bool*>(out) = asBool(j);
             return;
         case K::Integer:
             return decodeInteger(type, j, out, cx);
         case K::Number:
             if (!j.is_number()) return cx.error("expected a number, got " + jsonKind(j));
-            type.fromNumber(out, j.get<double>());
+            type.fromNumber(out, asDouble(j));
             return;
         case K::Text:
             if (!j.is_string()) return cx.error("expected a text, got " + jsonKind(j));
-            *static_cast<std::string*>(out) = j.get<std::string>();
+            *static_cast<std::string*>(out) = asText(j);
             return;
         case K::Vector:
             return decodeVector(type.components, j, type.floats(out), cx);
@@ -205,10 +300,13 @@ void decodeValue(const ValueType& type, const Json& j, void* out, DecodeContext&
         case K::Colour: {
             if (!j.is_array() || (j.size() != 3 && j.size() != 4))
                 return cx.error("expected a colour [r, g, b] or [r, g, b, a], got " + jsonKind(j));
-            for (auto& e : j)
+            float c[4] = {0, 0, 0, 1};
+            int i = 0;
+            for (const auto& e : itemsOf(j)) {
                 if (!e.is_number()) return cx.error("expected numbers in the colour");
-            *static_cast<Color*>(out) = {j[0].get<float>(), j[1].get<float>(), j[2].get<float>(),
-                                         j.size() == 4 ? j[3].get<float>() : 1.0f};
+                c[i++] = asFloat(e);
+            }
+            *static_cast<Color*>(out) = {c[0], c[1], c[2], c[3]};
             return;
         }
         case K::Enumeration:
@@ -217,10 +315,12 @@ void decodeValue(const ValueType& type, const Json& j, void* out, DecodeContext&
             if (!j.is_array()) return cx.error("expected a list, got " + jsonKind(j));
             const ValueType& element = type.element();
             type.resize(out, j.size());
-            for (std::size_t i = 0; i < j.size(); ++i) {
+            std::size_t i = 0;
+            for (const auto& e : itemsOf(j)) {
                 cx.push("[" + std::to_string(i) + "]");
-                decodeValue(element, j[i], type.at(out, i), cx);
+                decodeValue(element, e, type.at(out, i), cx);
                 cx.pop();
+                ++i;
             }
             return;
         }
@@ -229,15 +329,16 @@ void decodeValue(const ValueType& type, const Json& j, void* out, DecodeContext&
             if (!j.is_object()) return cx.error("expected an object of names, got " + jsonKind(j));
             const ValueType& element = type.element();
             type.clear(out);
-            for (auto it = j.begin(); it != j.end(); ++it) {
-                cx.push(it.key());
-                decodeValue(element, it.value(), type.insert(out, it.key()), cx);
+            eachMember(j, [&](std::string_view key, const auto& value) {
+                const std::string name(key);
+                cx.push(name);
+                decodeValue(element, value, type.insert(out, name), cx);
                 cx.pop();
-            }
+            });
             return;
         }
         case K::Record:
-            return decodeFields(type.fields(), j, out, cx, "a record");
+            return decodeFieldsOf(type.fields(), j, out, cx, "a record");
         case K::Reference:
             return decodeReference(type, j, out, cx);
         case K::Binding:
@@ -245,6 +346,18 @@ void decodeValue(const ValueType& type, const Json& j, void* out, DecodeContext&
         case K::Template:
             return decodeTemplate(type, j, out, cx);
     }
+}
+
+}  // namespace
+
+// --- values -------------------------------------------------------------------------------
+
+void decodeValue(const ValueType& type, const Json& j, void* out, DecodeContext& cx) {
+    decodeAny(type, j, out, cx);
+}
+
+void decodeValue(const ValueType& type, const JsonView& j, void* out, DecodeContext& cx) {
+    decodeAny(type, j, out, cx);
 }
 
 Json encodeValue(const ValueType& type, const void* value, const EncodeContext& cx) {
@@ -314,7 +427,10 @@ Json encodeValue(const ValueType& type, const void* value, const EncodeContext& 
 
 // --- fields -------------------------------------------------------------------------------
 
-void decodeField(const FieldInfo& field, void* owner, const Json& j, DecodeContext& cx) {
+namespace {
+
+template <class J>
+void decodeFieldOf(const FieldInfo& field, void* owner, const J& j, DecodeContext& cx) {
     if (field.address) return decodeValue(*field.type, j, field.address(owner), cx);
     // A property: decode over its current value, set it only when the whole value was read.
     void* value = field.type->make();
@@ -323,6 +439,29 @@ void decodeField(const FieldInfo& field, void* owner, const Json& j, DecodeConte
     decodeValue(*field.type, j, value, cx);
     if (cx.errors.size() == before) field.write(owner, value);
     field.type->destroy(value);
+}
+
+template <class J>
+void decodeFieldsOf(const std::vector<FieldInfo>& fields, const J& j, void* owner,
+                    DecodeContext& cx, const char* what) {
+    if (!j.is_object()) return cx.error(std::string("expected ") + what + " (a JSON object)");
+    eachMember(j, [&](std::string_view key, const auto& value) {
+        const FieldInfo* f = nullptr;
+        for (const FieldInfo& candidate : fields)
+            if (candidate.name == key) f = &candidate;
+        cx.push(std::string(key));
+        if (f)
+            decodeFieldOf(*f, owner, value, cx);
+        else
+            cx.error("unknown field");
+        cx.pop();
+    });
+}
+
+}  // namespace
+
+void decodeField(const FieldInfo& field, void* owner, const Json& j, DecodeContext& cx) {
+    decodeFieldOf(field, owner, j, cx);
 }
 
 Json encodeField(const FieldInfo& field, const void* owner, const EncodeContext& cx) {
@@ -335,7 +474,11 @@ Json encodeField(const FieldInfo& field, const void* owner, const EncodeContext&
 }
 
 void decodeField(const FieldInfo& field, Component& owner, const Json& j, DecodeContext& cx) {
-    decodeField(field, owner.type().self(owner), j, cx);
+    decodeFieldOf(field, owner.type().self(owner), j, cx);
+}
+
+void decodeField(const FieldInfo& field, Component& owner, const JsonView& j, DecodeContext& cx) {
+    decodeFieldOf(field, owner.type().self(owner), j, cx);
 }
 
 Json encodeField(const FieldInfo& field, const Component& owner, const EncodeContext& cx) {
@@ -363,18 +506,20 @@ void writeRoot(const Registry::Root& root, const Json& j, DecodeContext& cx) {
 
 void decodeFields(const std::vector<FieldInfo>& fields, const Json& j, void* owner,
                   DecodeContext& cx, const char* what) {
-    if (!j.is_object()) return cx.error(std::string("expected ") + what + " (a JSON object)");
-    for (auto it = j.begin(); it != j.end(); ++it) {
-        const FieldInfo* f = nullptr;
-        for (const FieldInfo& candidate : fields)
-            if (candidate.name == it.key()) f = &candidate;
-        cx.push(it.key());
-        if (f)
-            decodeField(*f, owner, it.value(), cx);
-        else
-            cx.error("unknown field");
-        cx.pop();
+    decodeFieldsOf(fields, j, owner, cx, what);
+}
+
+std::string assignReference(const RefTarget& target, std::string_view component,
+                            GameObject& object) {
+    switch (target.kind) {
+        case RefTarget::Kind::Value:
+            return assignValue(*target.type, target.out, component, object);
+        case RefTarget::Kind::BindingTarget:
+            return assignBindingTarget(*static_cast<Binding*>(target.out), object);
+        case RefTarget::Kind::BindingArg:
+            return assignBindingArg(*static_cast<Binding*>(target.out), object);
     }
+    return "";
 }
 
 }  // namespace rescue

@@ -1,8 +1,18 @@
 #include "runtime/json_input.h"
 
+#include <fcntl.h>
+#include <simdjson.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <array>
+#include <bit>
+#include <cstdio>
 #include <deque>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <unordered_map>
 #include <utility>
@@ -214,6 +224,302 @@ bool readJsonFile(const std::string& path, Json& out, std::string& error,
     std::ostringstream text;
     text << in.rdbuf();
     return readJson(text.str(), path, out, error, limits);
+}
+
+}  // namespace rescue
+
+// --- flat documents -----------------------------------------------------------------------
+
+namespace rescue {
+
+namespace {
+
+namespace sj = simdjson;
+// Whether any object of the document repeats a key: such documents take the slow way, so that
+// the first place and the last value win as in readJson. One walk over the tape.
+// Words of a value on the tape, by its kind, for a walk into every array and object.
+constexpr auto kWords = [] {
+    std::array<unsigned char, 256> words{};
+    words.fill(1);
+    words['l'] = words['u'] = words['d'] = 2;
+    return words;
+}();
+
+bool repeatsKeys(const JsonTape& tape) {
+    const std::size_t end = static_cast<std::size_t>(tape.words[0] & sj::internal::JSON_VALUE_MASK);
+    std::vector<std::string_view> keys;
+    std::unordered_map<std::string_view, bool> seen;
+    for (std::size_t i = 1; i < end;) {
+        const char kind = static_cast<char>(tape.words[i] >> 56);
+        if (kind == '{' && ((tape.words[i] >> 32) & 0xFFFFFF) > 1) {
+            keys.clear();
+            const JsonView object(&tape, i);
+            for (const JsonView::Member m : object.members()) keys.push_back(m.key);
+            if (keys.size() <= 8) {
+                for (std::size_t a = 0; a < keys.size(); ++a)
+                    for (std::size_t b = a + 1; b < keys.size(); ++b)
+                        if (keys[a] == keys[b]) return true;
+            } else {
+                seen.clear();
+                for (auto k : keys)
+                    if (!seen.emplace(k, true).second) return true;
+            }
+        }
+        // Into arrays and objects, over scalars.
+        i += kWords[static_cast<unsigned char>(kind)];
+    }
+    return false;
+}
+
+// Texts with a \u escape of a surrogate take the slow way too: readJson's rules for them are the
+// ones that hold.
+bool hasSurrogateEscape(std::string_view text) {
+    for (std::size_t i = text.find("\\u"); i != std::string_view::npos;
+         i = text.find("\\u", i + 1)) {
+        if (i + 3 < text.size() && (text[i + 2] == 'd' || text[i + 2] == 'D')) {
+            const char c = text[i + 3];
+            if ((c >= '8' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'))
+                return true;
+        }
+    }
+    return false;
+}
+
+void hugePages(const void* start, std::size_t bytes) {
+    constexpr std::uintptr_t kHuge = 2u << 20;
+    if (bytes < 2 * kHuge) return;
+    const auto first = (reinterpret_cast<std::uintptr_t>(start) + kHuge - 1) & ~(kHuge - 1);
+    const auto last = (reinterpret_cast<std::uintptr_t>(start) + bytes) & ~(kHuge - 1);
+    if (last > first)
+        ::madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);  // a hint only
+}
+
+// One parser per depth limit, kept: its buffers are reused by the next text.
+sj::dom::parser& sharedParser(std::size_t maxDepth) {
+    thread_local std::map<std::size_t, sj::dom::parser> parsers;
+    return parsers[maxDepth];
+}
+
+// Values built by the program nest as deep as they like; this much is plenty.
+constexpr std::size_t kBuiltDepth = 4096;
+
+}  // namespace
+
+struct JsonDocument::Impl {
+    sj::dom::document doc;
+    JsonTape tape;  // into `doc`
+    bool empty = true;
+};
+
+JsonDocument::JsonDocument() : impl_(std::make_unique<Impl>()) {}
+JsonDocument::~JsonDocument() = default;
+JsonDocument::JsonDocument(JsonDocument&&) noexcept = default;
+JsonDocument& JsonDocument::operator=(JsonDocument&&) noexcept = default;
+
+JsonView JsonDocument::root() const {
+    if (!impl_ || impl_->empty) return {};
+    return {&impl_->tape, 1};
+}
+
+namespace {
+
+// Parses with simdjson; false when it refuses (or the text needs readJson's own rules).
+// `padded`: the text is followed by simdjson's padding, so it need not be copied.
+bool parseFlat(std::string_view text, bool padded, std::size_t maxDepth, JsonDocument::Impl& out) {
+    if (text.size() >= 3 && text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
+    if (hasSurrogateEscape(text)) return false;
+    sj::dom::parser& parser = sharedParser(maxDepth);
+    // simdjson's depth counts arrays and objects as readJson's does.
+    if (parser.max_depth() != maxDepth || parser.capacity() < text.size())
+        if (parser.allocate(std::max<std::size_t>(text.size(), 64), maxDepth) != sj::SUCCESS)
+            return false;
+    // The document's buffers are sized for the worst case and touched only as far as the text
+    // needs: large ones are taken in huge pages, a fault per 2 MB rather than per 4 KB.
+    if (out.doc.capacity() < text.size()) {
+        if (out.doc.allocate(text.size()) != sj::SUCCESS) return false;
+        hugePages(out.doc.tape.get(), (text.size() + 3) * sizeof(std::uint64_t));
+        hugePages(out.doc.string_buf.get(), 5 * text.size() / 3);
+    }
+    sj::dom::element root;
+    if (parser.parse_into_document(out.doc, text.data(), text.size(), !padded).get(root) !=
+        sj::SUCCESS)
+        return false;
+    out.tape = {out.doc.tape.get(), out.doc.string_buf.get()};
+    if (repeatsKeys(out.tape)) return false;
+    out.empty = false;
+    return true;
+}
+
+}  // namespace
+
+namespace {
+
+bool readDocument(std::string_view text, bool padded, const std::string& file, JsonDocument& out,
+                  std::string& error, const JsonLimits& limits) {
+    out = JsonDocument();
+    if (text.size() > limits.maxBytes) {
+        error = file + ": " + std::to_string(text.size()) + " bytes, more than the " +
+                std::to_string(limits.maxBytes) + " allowed";
+        return false;
+    }
+    if (parseFlat(text, padded, limits.maxDepth, out.impl())) return true;
+    // Refused, or in need of readJson's rules: it decides, and its value is parsed again.
+    Json parsed;
+    if (!readJson(text, file, parsed, error, limits)) return false;
+    out = toDocument(parsed);
+    return true;
+}
+
+}  // namespace
+
+bool readJsonDocument(std::string_view text, const std::string& file, JsonDocument& out,
+                      std::string& error, const JsonLimits& limits) {
+    return readDocument(text, false, file, out, error, limits);
+}
+
+namespace {
+
+// The file's bytes mapped in place, followed by zeros for simdjson's padding: an anonymous
+// range is reserved and the file mapped over its start. Unmapped when it goes.
+class MappedFile {
+  public:
+    MappedFile(int fd, std::size_t size) : size_(size) {
+        const std::size_t page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+        length_ = (size + sj::SIMDJSON_PADDING + page - 1) / page * page;
+        void* base = ::mmap(nullptr, length_, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (base == MAP_FAILED) return;
+        if (::mmap(base, size, PROT_READ, MAP_PRIVATE | MAP_FIXED | MAP_POPULATE, fd, 0) ==
+            MAP_FAILED) {
+            ::munmap(base, length_);
+            return;
+        }
+        base_ = base;
+    }
+    ~MappedFile() {
+        if (base_) ::munmap(base_, length_);
+    }
+    MappedFile(const MappedFile&) = delete;
+    MappedFile& operator=(const MappedFile&) = delete;
+    bool mapped() const { return base_ != nullptr; }
+    std::string_view text() const { return {static_cast<const char*>(base_), size_}; }
+
+  private:
+    void* base_ = nullptr;
+    std::size_t size_ = 0;
+    std::size_t length_ = 0;
+};
+
+}  // namespace
+
+bool readJsonDocumentFile(const std::string& path, JsonDocument& out, std::string& error,
+                          const JsonLimits& limits) {
+    out = JsonDocument();
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        error = path + ": cannot read the file";
+        return false;
+    }
+    struct stat info {};
+    const bool regular = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+    const auto size = regular ? static_cast<unsigned long long>(info.st_size) : 0ull;
+    if (size > limits.maxBytes) {
+        ::close(fd);
+        error = path + ": " + std::to_string(size) + " bytes, more than the " +
+                std::to_string(limits.maxBytes) + " allowed";
+        return false;
+    }
+    if (size > 0) {
+        const MappedFile file(fd, static_cast<std::size_t>(size));
+        ::close(fd);
+        if (file.mapped()) return readDocument(file.text(), true, path, out, error, limits);
+    } else {
+        ::close(fd);
+    }
+    // Empty, not a plain file, or not mapped: read as a stream, as readJsonFile does.
+    Json parsed;
+    if (!readJsonFile(path, parsed, error, limits)) return false;
+    out = toDocument(parsed);
+    return true;
+}
+
+JsonDocument toDocument(const Json& value) {
+    JsonDocument doc;
+    const std::string text = value.dump(-1, ' ', false, Json::error_handler_t::replace);
+    const bool ok = parseFlat(text, false, kBuiltDepth, doc.impl());
+    (void)ok;  // a dumped value is always valid JSON
+    return doc;
+}
+
+// --- views --------------------------------------------------------------------------------
+
+double JsonView::number() const {
+    switch (kind()) {
+        case 'l':
+            return static_cast<double>(static_cast<std::int64_t>(word(1)));
+        case 'u':
+            return static_cast<double>(word(1));
+        case 'd':
+            return std::bit_cast<double>(word(1));
+        default:
+            return 0;
+    }
+}
+
+std::int64_t JsonView::integer() const {
+    switch (kind()) {
+        case 'l':
+        case 'u':
+            return static_cast<std::int64_t>(word(1));
+        case 'd':
+            return static_cast<std::int64_t>(std::bit_cast<double>(word(1)));
+        default:
+            return 0;
+    }
+}
+
+std::uint64_t JsonView::uinteger() const {
+    if (kind() == 'u') return word(1);
+    return static_cast<std::uint64_t>(integer());
+}
+
+std::size_t JsonView::size() const {
+    if (!is_array() && !is_object()) return 0;
+    const std::size_t count = (word(0) >> 32) & 0xFFFFFF;
+    if (count < 0xFFFFFF) return count;
+    // Saturated: count them.
+    std::size_t n = 0;
+    if (is_array())
+        for (auto it = items().begin(), e = items().end(); it != e; ++it) ++n;
+    else
+        for (auto it = members().begin(), e = members().end(); it != e; ++it) ++n;
+    return n;
+}
+
+Json JsonView::toJson() const {
+    switch (type()) {
+        case Json::value_t::array: {
+            Json a = Json::array();
+            for (const JsonView item : items()) a.push_back(item.toJson());
+            return a;
+        }
+        case Json::value_t::object: {
+            Json o = Json::object();
+            for (const Member m : members()) o[std::string(m.key)] = m.value.toJson();
+            return o;
+        }
+        case Json::value_t::string:
+            return std::string(text());
+        case Json::value_t::boolean:
+            return boolean();
+        case Json::value_t::number_float:
+            return number();
+        case Json::value_t::number_unsigned:
+            return uinteger();
+        case Json::value_t::number_integer:
+            return integer();
+        default:
+            return nullptr;
+    }
 }
 
 }  // namespace rescue

@@ -61,6 +61,13 @@ const FieldInfo* TypeInfo::findField(std::string_view name) const {
 }
 
 const MethodInfo* TypeInfo::findMethod(std::string_view name) const {
+    // A few methods are found faster by their lengths and texts than by a hash of the name;
+    // the last registered of a name wins, as in the index.
+    if (methods.size() <= 8) {
+        for (auto m = methods.rbegin(); m != methods.rend(); ++m)
+            if (m->name.size() == name.size() && m->name == name) return &*m;
+        return nullptr;
+    }
     auto it = methodIndex.find(name);
     return it == methodIndex.end() ? nullptr : &methods[it->second];
 }

@@ -23,59 +23,71 @@ bool oneOf(std::string_view key, const std::string_view (&keys)[N]) {
 
 // The ids one file can reach. A copy of a scene object made by {"template": {"ref": id}} gets a
 // scope of its own inside the file's, so references into the copied tree land on the copy.
+// Ids are texts of the documents, which outlive the build.
 struct Scope {
     std::string file;
     const Scope* outer = nullptr;
-    const Json* source = nullptr;  // the file's entries, to find objects used as templates
-    std::unordered_map<std::string, GameObject*> ids;
+    JsonView source;  // the file's entries, to find objects used as templates
+    std::unordered_map<std::string_view, GameObject*> ids;
 
-    GameObject* find(const std::string& id) const {
+    GameObject* find(std::string_view id) const {
         for (const Scope* s = this; s; s = s->outer)
             if (auto it = s->ids.find(id); it != s->ids.end()) return it->second;
         return nullptr;
     }
-    const Json* findEntry(const std::string& id) const {
+    JsonView findEntry(std::string_view id) const {
         for (const Scope* s = this; s; s = s->outer)
-            if (s->source) {
+            if (s->source.exists()) {
                 s->index();
                 auto it = s->entries_.find(id);
-                return it == s->entries_.end() ? nullptr : it->second;
+                return it == s->entries_.end() ? JsonView() : it->second;
             }
-        return nullptr;
+        return {};
     }
 
   private:
+    // Every entry with an id, the first of each id winning, in file order.
     void index() const {
         if (indexed_) return;
         indexed_ = true;
-        std::vector<const Json*> stack{source};
+        std::vector<JsonView> stack{source};
+        std::vector<JsonView> items;
         while (!stack.empty()) {
-            const Json* j = stack.back();
+            const JsonView j = stack.back();
             stack.pop_back();
-            if (j->is_array()) {
-                for (auto it = j->rbegin(); it != j->rend(); ++it) stack.push_back(&*it);
-            } else if (j->is_object()) {
-                if (auto id = j->find("id"); id != j->end() && id->is_string())
-                    entries_.emplace(id->get<std::string>(), j);
-                if (auto c = j->find("children"); c != j->end() && !j->contains("template"))
-                    stack.push_back(&*c);
+            if (j.is_array()) {
+                items.clear();
+                for (const JsonView item : j.items()) items.push_back(item);
+                stack.insert(stack.end(), items.rbegin(), items.rend());
+            } else if (j.is_object()) {
+                if (const JsonView id = j.find("id"); id.is_string())
+                    entries_.emplace(id.text(), j);
+                if (const JsonView c = j.find("children");
+                    c.exists() && !j.find("template").exists())
+                    stack.push_back(c);
             }
         }
     }
     mutable bool indexed_ = false;
-    mutable std::unordered_map<std::string, const Json*> entries_;
+    mutable std::unordered_map<std::string_view, JsonView> entries_;
+};
+
+struct ViewHash {
+    std::size_t operator()(const JsonView& v) const {
+        return std::hash<const void*>{}(v.document()) ^ (v.at() * 0x9E3779B97F4A7C15ull);
+    }
 };
 
 // The object a message is about: the file, the object, and its id when it has one.
 struct Place {
     const Scope* scope = nullptr;
     GameObject* object = nullptr;
-    std::string id;
+    std::string_view id;
 
     std::string text() const {
         std::string s = scope->file;
         if (!id.empty())
-            s += ": object '" + id + "'";
+            s += ": object '" + std::string(id) + "'";
         else if (object)
             s += ": object '" + objectPath(*object) + "'";
         return s;
@@ -97,10 +109,10 @@ class Expansion {
     };
 
     // The objects of a list of entries or of one entry of a file whose ids `scope` holds.
-    Size top(const Json& entries, const Scope& scope) {
+    Size top(const JsonView& entries, const Scope& scope) {
         if (!entries.is_array()) return entry(entries, scope, 1);
         Size total;
-        for (const Json& e : entries) {
+        for (const JsonView e : entries.items()) {
             const Size s = entry(e, scope, 1);
             total.objects = std::min(cap_, total.objects + s.objects);
             total.height = std::max(total.height, s.height);
@@ -114,12 +126,12 @@ class Expansion {
         if (!openTemplates_.insert(name).second) return {};  // a cycle: the builder reports it
         Size size;
         std::string error;
-        if (const Json* t = world_.templateJson(name, error)) {
+        if (const JsonDocument* t = world_.templateDocument(name, error)) {
             scopes_.emplace_back();
             Scope& scope = scopes_.back();
             scope.file = file;
-            scope.source = t;
-            size = entry(*t, scope, depth);
+            scope.source = t->root();
+            size = entry(t->root(), scope, depth);
         }
         openTemplates_.erase(name);
         templates_.emplace(name, size);
@@ -129,33 +141,37 @@ class Expansion {
     bool tooDeep = false;
 
   private:
-    Size entry(const Json& e, const Scope& scope, std::size_t depth) {
+    Size entry(const JsonView& e, const Scope& scope, std::size_t depth) {
         if (depth > kMaxNesting) {
             tooDeep = true;
             return {};
         }
         if (!e.is_object() || tooDeep) return {};
-        if (auto it = entries_.find(&e); it != entries_.end()) {
+        const JsonView t = e.find("template");
+        const JsonView c = t.exists() ? JsonView() : e.find("children");
+        // A plain entry without children: nothing to remember.
+        if (!t.exists() && !c.is_array()) return {1, 1};
+        if (auto it = entries_.find(e); it != entries_.end()) {
             if (depth + it->second.height - 1 > kMaxNesting) tooDeep = true;
             return it->second;
         }
-        if (!open_.insert(&e).second) return {};  // a copy of itself: the builder reports it
+        if (!open_.insert(e).second) return {};  // a copy of itself: the builder reports it
         Size size;
-        if (auto t = e.find("template"); t != e.end()) {
-            if (t->is_string()) {
-                const std::string name = t->get<std::string>();
+        if (t.exists()) {
+            if (t.is_string()) {
+                const std::string name(t.text());
                 size = templateFile(
                     name, world_.settings().contentDir + "/templates/" + name + ".json", depth + 1);
-            } else if (t->is_object() && t->contains("ref") && (*t)["ref"].is_string()) {
-                if (const Json* source = scope.findEntry((*t)["ref"].get<std::string>()))
-                    size = entry(*source, scope, depth + 1);
+            } else if (const JsonView ref = t.find("ref"); ref.is_string()) {
+                if (const JsonView source = scope.findEntry(ref.text()); source.exists())
+                    size = entry(source, scope, depth + 1);
             }
             ++size.height;
         } else {
             size.objects = 1;
             std::size_t below = 0;
-            if (auto c = e.find("children"); c != e.end() && c->is_array()) {
-                for (const Json& child : *c) {
+            {
+                for (const JsonView child : c.items()) {
                     const Size s = entry(child, scope, depth + 1);
                     size.objects = std::min(cap_, size.objects + s.objects);
                     below = std::max(below, s.height);
@@ -164,15 +180,15 @@ class Expansion {
             }
             size.height = below + 1;
         }
-        open_.erase(&e);
-        entries_.emplace(&e, size);
+        open_.erase(e);
+        entries_.emplace(e, size);
         return size;
     }
 
     World& world_;
     std::size_t cap_;
-    std::unordered_map<const Json*, Size> entries_;
-    std::unordered_set<const Json*> open_;
+    std::unordered_map<JsonView, Size, ViewHash> entries_;
+    std::unordered_set<JsonView, ViewHash> open_;
     std::unordered_map<std::string, Size> templates_;
     std::unordered_set<std::string> openTemplates_;
     std::deque<Scope> scopes_;
@@ -190,9 +206,11 @@ std::string refusal(const Expansion& e, const Expansion::Size& size, std::size_t
 }
 
 struct Pending {
-    std::string id;     // the "ref" text
-    std::string error;  // why the reference cannot be read, when it cannot
-    std::function<std::string(GameObject&)> assign;
+    std::string_view id;         // the "ref" text, in the document or the copy's value
+    std::string_view component;  // the "component" text of a flat document's reference
+    std::string error;           // why the reference cannot be read, when it cannot
+    RefTarget target;            // where a flat document's reference goes...
+    std::function<std::string(GameObject&)> assign;  // ...or a copy's
     Place place;
     std::string path;
 };
@@ -261,6 +279,7 @@ class BuildContext : public DecodeContext {
   public:
     explicit BuildContext(Builder& b) : builder_(b) {}
     void reference(const Json& value, std::function<std::string(GameObject&)> assign) override;
+    void flatReference(const RefRequest& ref, const RefTarget& target) override;
     void report(const std::string& path, const std::string& message) override;
 
   private:
@@ -273,12 +292,12 @@ class Builder {
 
     World& world;
     BuildContext cx{*this};
-    Place at;  // the object being built, for messages
-    std::vector<Pending> pending;
-    bool serialRefs = false;                                     // copies refer by "@serial"
+    Place at;                     // the object being built, for messages
+    std::deque<Pending> pending;  // never moved while it grows
+    bool serialRefs = false;      // copies refer by "@serial"
     std::unordered_map<unsigned long long, GameObject*> copies;  // serial of a source -> its copy
 
-    Scope& newScope(std::string file, const Scope* outer, const Json* source) {
+    Scope& newScope(std::string file, const Scope* outer, JsonView source) {
         scopes_.emplace_back();
         Scope& s = scopes_.back();
         s.file = std::move(file);
@@ -301,28 +320,28 @@ class Builder {
     }
 
     // One entry of a file: a plain object or a template instance. nullptr when it is malformed.
-    GameObject* entry(const Json& e, Transform* parent, Scope& scope, std::size_t index) {
+    GameObject* entry(const JsonView& e, Transform* parent, Scope& scope, std::size_t index) {
         if (!e.is_object()) {
             Place where{&scope, parent ? &parent->gameObject() : nullptr, ""};
             problem(where, (parent ? "children[" : "objects[") + std::to_string(index) +
                                "]: expected an object entry, got " + jsonKind(e));
             return nullptr;
         }
-        if (std::find(building_.begin(), building_.end(), &e) != building_.end()) {
+        if (std::find(building_.begin(), building_.end(), e) != building_.end()) {
             problem({&scope, parent ? &parent->gameObject() : nullptr, ""},
                     "an object cannot contain a copy of itself");
             return nullptr;
         }
-        building_.push_back(&e);
-        GameObject* o =
-            e.contains("template") ? instance(e, parent, scope) : plain(e, parent, scope);
+        building_.push_back(e);
+        const JsonView t = e.find("template");
+        GameObject* o = t.exists() ? instance(e, t, parent, scope) : plain(e, parent, scope);
         building_.pop_back();
         return o;
     }
 
     // Builds the template file `name` as one object under `parent`.
-    GameObject* templateRoot(const std::string& name, const Json& t, Transform* parent) {
-        Scope& ts = newScope(templateFile(name), nullptr, &t);
+    GameObject* templateRoot(const std::string& name, const JsonView& t, Transform* parent) {
+        Scope& ts = newScope(templateFile(name), nullptr, t);
         if (!t.is_object()) {
             problem({&ts, nullptr, ""}, "a template is one object entry, got " + jsonKind(t));
             return nullptr;
@@ -338,7 +357,7 @@ class Builder {
         const GameObject& src = *s.source;
         GameObject& o = world.createObject(src.name(), parent);
         copies[src.serial()] = &o;
-        const Place saved = std::exchange(at, Place{&scope, &o, ""});
+        const Place saved = std::exchange(at, Place{&scope, &o, {}});
         o.setTag(src.tag());
         o.setLayer(src.layer());
         o.setActive(src.activeSelf());
@@ -362,7 +381,8 @@ class Builder {
             GameObject* target = lookup(p, error);
             if (target) {
                 try {
-                    error = p.assign(*target);
+                    error = p.assign ? p.assign(*target)
+                                     : assignReference(p.target, p.component, *target);
                 } catch (const std::exception& ex) {
                     error = ex.what();
                 }
@@ -376,67 +396,67 @@ class Builder {
     }
 
   private:
-    GameObject* plain(const Json& e, Transform* parent, Scope& scope) {
-        const Json* name = nullptr;
-        const Json* list = nullptr;
-        const Json* children = nullptr;
-        for (auto it = e.begin(); it != e.end(); ++it) {
-            if (it.key() == "name")
-                name = &it.value();
-            else if (it.key() == "components")
-                list = &it.value();
-            else if (it.key() == "children")
-                children = &it.value();
+    GameObject* plain(const JsonView& e, Transform* parent, Scope& scope) {
+        JsonView name, list, children;
+        std::string_view id;
+        for (const JsonView::Member m : e.members()) {
+            if (m.key == "name")
+                name = m.value;
+            else if (m.key == "components")
+                list = m.value;
+            else if (m.key == "children")
+                children = m.value;
+            else if (m.key == "id")
+                id = m.value.text();
         }
         GameObject& o = world.createObject(
-            name && name->is_string() ? name->get<std::string>() : "GameObject", parent);
-        const Place saved = std::exchange(at, Place{&scope, &o, idOf(e)});
-        if (name && !name->is_string())
-            fieldProblem("name", "expected a text, got " + jsonKind(*name));
-        for (auto it = e.begin(); it != e.end(); ++it) {
-            const std::string& key = it.key();
-            if (key != "name" && key != "components" && key != "children" &&
-                !property(key, it.value(), o, scope))
-                problem(at, "unknown key '" + key + "'");
+            name.is_string() ? std::string(name.text()) : std::string("GameObject"), parent);
+        const Place saved = std::exchange(at, Place{&scope, &o, id});
+        if (name.exists() && !name.is_string())
+            fieldProblem("name", "expected a text, got " + jsonKind(name));
+        for (const JsonView::Member m : e.members()) {
+            if (m.key != "name" && m.key != "components" && m.key != "children" &&
+                !property(m.key, m.value, o, scope))
+                problem(at, "unknown key '" + std::string(m.key) + "'");
         }
-        if (list) components(*list, o);
+        if (list.exists()) components(list, o);
         at = saved;
-        if (children && !children->is_array()) {
-            problem({&scope, &o, idOf(e)}, "children: expected a list, got " + jsonKind(*children));
-        } else if (children) {
-            for (std::size_t i = 0; i < children->size(); ++i)
-                entry((*children)[i], &o.transform(), scope, i);
+        if (children.exists() && !children.is_array()) {
+            problem({&scope, &o, id}, "children: expected a list, got " + jsonKind(children));
+        } else if (children.exists()) {
+            std::size_t i = 0;
+            for (const JsonView child : children.items()) entry(child, &o.transform(), scope, i++);
         }
         return &o;
     }
 
-    GameObject* instance(const Json& e, Transform* parent, Scope& scope) {
+    GameObject* instance(const JsonView& e, const JsonView& t, Transform* parent, Scope& scope) {
         // No object exists yet: a problem names the instance's id, or only the file.
         const Place here{&scope, nullptr, idOf(e)};
-        const Json& t = e["template"];
         GameObject* root = nullptr;
+        const JsonView ref = t.find("ref");
         if (t.is_string()) {
-            const std::string name = t.get<std::string>();
+            const std::string name(t.text());
             if (std::find(templates_.begin(), templates_.end(), name) != templates_.end()) {
                 problem(here, "template '" + name + "' contains an instance of itself");
                 return nullptr;
             }
             std::string error;
-            const Json* j = world.templateJson(name, error);
+            const JsonDocument* j = world.templateDocument(name, error);
             if (!j) {
                 problem(here, "template '" + name + "': " + error);
                 return nullptr;
             }
-            root = templateRoot(name, *j, parent);
-        } else if (t.is_object() && t.contains("ref") && t["ref"].is_string()) {
-            const std::string id = t["ref"].get<std::string>();
-            const Json* source = scope.findEntry(id);
-            if (!source) {
-                problem(here, "template: unknown id '" + id + "'");
+            root = templateRoot(name, j->root(), parent);
+        } else if (ref.is_string()) {
+            const std::string_view id = ref.text();
+            const JsonView source = scope.findEntry(id);
+            if (!source.exists()) {
+                problem(here, "template: unknown id '" + std::string(id) + "'");
                 return nullptr;
             }
             // The copy has ids of its own: references inside it point into the copy.
-            root = entry(*source, parent, newScope(scope.file, &scope, nullptr), 0);
+            root = entry(source, parent, newScope(scope.file, &scope, {}), 0);
         } else {
             problem(here,
                     "template: expected a template name or {\"ref\": id}, got " + jsonKind(t));
@@ -445,51 +465,48 @@ class Builder {
         if (!root) return nullptr;
         // The entry's own keys override the template's.
         const Place saved = std::exchange(at, Place{&scope, root, idOf(e)});
-        for (auto it = e.begin(); it != e.end(); ++it) {
-            const std::string& key = it.key();
-            if (key == "template") continue;
-            if (key == "name") {
-                if (it->is_string())
-                    root->setName(it->get<std::string>());
+        for (const JsonView::Member m : e.members()) {
+            if (m.key == "template") continue;
+            if (m.key == "name") {
+                if (m.value.is_string())
+                    root->setName(std::string(m.value.text()));
                 else
-                    fieldProblem("name", "expected a text, got " + jsonKind(*it));
-            } else if (!property(key, it.value(), *root, scope)) {
-                problem(at, "key '" + key + "' is not allowed on a template instance");
+                    fieldProblem("name", "expected a text, got " + jsonKind(m.value));
+            } else if (!property(m.key, m.value, *root, scope)) {
+                problem(at,
+                        "key '" + std::string(m.key) + "' is not allowed on a template instance");
             }
         }
         at = saved;
         return root;
     }
 
-    static std::string idOf(const Json& e) {
-        auto id = e.find("id");
-        return id != e.end() && id->is_string() ? id->get<std::string>() : std::string();
-    }
+    static std::string_view idOf(const JsonView& e) { return e.find("id").text(); }
 
     // id, tag, layer, active flag, local pose and keep, shared by plain entries and instances.
     // False when `key` is none of them.
-    bool property(const std::string& key, const Json& v, GameObject& o, Scope& scope) {
+    bool property(std::string_view key, const JsonView& v, GameObject& o, Scope& scope) {
         if (key == "id") {
-            if (!v.is_string() || v.get_ref<const std::string&>().empty()) {
+            if (!v.is_string() || v.text().empty()) {
                 fieldProblem("id", "expected a non-empty text, got " + jsonKind(v));
-            } else if (!scope.ids.emplace(v.get<std::string>(), &o).second) {
-                problem(at, "duplicate id '" + v.get<std::string>() + "'");
+            } else if (!scope.ids.emplace(v.text(), &o).second) {
+                problem(at, "duplicate id '" + std::string(v.text()) + "'");
             }
         } else if (key == "tag") {
             if (v.is_string())
-                o.setTag(v.get<std::string>());
+                o.setTag(std::string(v.text()));
             else
                 fieldProblem("tag", "expected a text, got " + jsonKind(v));
         } else if (key == "layer") {
             if (!integralNumber(v))
                 fieldProblem("layer", "expected an integer, got " + jsonKind(v));
-            else if (v.get<double>() < 0 || v.get<double>() > 31)
+            else if (v.number() < 0 || v.number() > 31)
                 fieldProblem("layer", "must be 0 to 31");
             else
-                o.setLayer(v.get<int>());
+                o.setLayer(static_cast<int>(v.number()));
         } else if (key == "active") {
             if (v.is_boolean())
-                o.setActive(v.get<bool>());
+                o.setActive(v.boolean());
             else
                 fieldProblem("active", "expected a boolean, got " + jsonKind(v));
         } else if (key == "position" || key == "euler" || key == "scale") {
@@ -504,9 +521,9 @@ class Builder {
         } else if (key == "keep") {
             if (!v.is_boolean())
                 fieldProblem("keep", "expected a boolean, got " + jsonKind(v));
-            else if (v.get<bool>() && o.transform().parent())
+            else if (v.boolean() && o.transform().parent())
                 fieldProblem("keep", "only a root object is kept across loads");
-            else if (v.get<bool>())
+            else if (v.boolean())
                 world.keep(o);
         } else {
             return false;
@@ -514,64 +531,76 @@ class Builder {
         return true;
     }
 
-    bool vector(const std::string& key, const Json& v, vec3& out) {
+    bool vector(std::string_view key, const JsonView& v, vec3& out) {
         const std::size_t before = cx.errors.size();
-        cx.push(key);
-        decode(v, out, cx);
+        cx.push(std::string(key));
+        decodeValue(valueTypeOf<vec3>(), v, &out, cx);
         cx.pop();
         return cx.errors.size() == before;
     }
 
-    void components(const Json& list, GameObject& o) {
+    void components(const JsonView& list, GameObject& o) {
         if (!list.is_array())
             return fieldProblem("components", "expected a list, got " + jsonKind(list));
-        for (std::size_t i = 0; i < list.size(); ++i) {
-            const Json& c = list[i];
-            const std::string where = "components[" + std::to_string(i) + "]";
+        std::size_t i = 0;
+        for (const JsonView c : list.items()) {
+            // Its place, for messages only.
+            const auto where = [n = i++] { return "components[" + std::to_string(n) + "]"; };
             if (!c.is_object()) {
                 fieldProblem(
-                    where,
+                    where(),
                     "expected a component {\"type\", \"enabled\", \"fields\"}, got " + jsonKind(c));
                 continue;
             }
-            auto typeName = c.find("type");
-            if (typeName == c.end() || !typeName->is_string()) {
-                fieldProblem(where + ".type", typeName == c.end()
-                                                  ? "missing"
-                                                  : "expected a text, got " + jsonKind(*typeName));
+            JsonView typeName, enabled, fields;
+            bool unknownKeys = false;
+            for (const JsonView::Member m : c.members()) {
+                if (m.key == "type")
+                    typeName = m.value;
+                else if (m.key == "enabled")
+                    enabled = m.value;
+                else if (m.key == "fields")
+                    fields = m.value;
+                else
+                    unknownKeys = true;
+            }
+            if (!typeName.is_string()) {
+                fieldProblem(where() + ".type", !typeName.exists()
+                                                    ? "missing"
+                                                    : "expected a text, got " + jsonKind(typeName));
                 continue;
             }
-            const TypeInfo* type = Registry::instance().find(typeName->get<std::string>());
+            const TypeInfo* type = Registry::instance().find(typeName.text());
             if (!type) {
-                problem(at, "unknown component type '" + typeName->get<std::string>() + "'");
+                problem(at, "unknown component type '" + std::string(typeName.text()) + "'");
                 continue;
             }
-            for (auto it = c.begin(); it != c.end(); ++it)
-                if (!oneOf(it.key(), kComponentKeys))
-                    fieldProblem(where + "." + it.key(), "unknown key");
+            if (unknownKeys)
+                for (const JsonView::Member m : c.members())
+                    if (!oneOf(m.key, kComponentKeys))
+                        fieldProblem(where() + "." + std::string(m.key), "unknown key");
             Component* added = addComponent(o, *type);
             if (!added) continue;
-            if (auto enabled = c.find("enabled"); enabled != c.end()) {
-                if (enabled->is_boolean())
-                    added->setEnabled(enabled->get<bool>());
+            if (enabled.exists()) {
+                if (enabled.is_boolean())
+                    added->setEnabled(enabled.boolean());
                 else
-                    fieldProblem(where + ".enabled",
-                                 "expected a boolean, got " + jsonKind(*enabled));
+                    fieldProblem(where() + ".enabled",
+                                 "expected a boolean, got " + jsonKind(enabled));
             }
-            auto fields = c.find("fields");
-            if (fields == c.end()) continue;
-            if (!fields->is_object()) {
-                fieldProblem(where + ".fields", "expected an object, got " + jsonKind(*fields));
+            if (!fields.exists()) continue;
+            if (!fields.is_object()) {
+                fieldProblem(where() + ".fields", "expected an object, got " + jsonKind(fields));
                 continue;
             }
-            for (auto it = fields->begin(); it != fields->end(); ++it) {
-                if (const FieldInfo* f = type->findField(it.key())) {
-                    decodeField(*added, *f, it.value());
-                } else if (it.key() == "enabled" && it.value().is_boolean()) {
+            for (const JsonView::Member m : fields.members()) {
+                if (const FieldInfo* f = type->findField(m.key)) {
+                    decodeField(*added, *f, m.value);
+                } else if (m.key == "enabled" && m.value.is_boolean()) {
                     // The component's own flag, for types that list it among their fields.
-                    added->setEnabled(it.value().get<bool>());
+                    added->setEnabled(m.value.boolean());
                 } else {
-                    fieldProblem(it.key(), "unknown field of " + type->name);
+                    fieldProblem(std::string(m.key), "unknown field of " + type->name);
                 }
             }
         }
@@ -586,7 +615,8 @@ class Builder {
         }
     }
 
-    void decodeField(Component& c, const FieldInfo& f, const Json& value) {
+    template <class J>
+    void decodeField(Component& c, const FieldInfo& f, const J& value) {
         cx.push(f.name);
         try {
             rescue::decodeField(f, c, value, cx);
@@ -601,32 +631,37 @@ class Builder {
             error = p.error;
             return nullptr;
         }
-        const std::string& id = p.id;
+        const std::string_view id = p.id;
         if (serialRefs && id.size() > 1 && id[0] == '@') {
-            const unsigned long long serial = std::strtoull(id.c_str() + 1, nullptr, 10);
+            const unsigned long long serial =
+                std::strtoull(std::string(id.substr(1)).c_str(), nullptr, 10);
             if (auto it = copies.find(serial); it != copies.end()) return it->second;
             // An object outside the copied tree, or nothing when it has been destroyed since.
             return world.findBySerial(serial);
         }
         if (GameObject* o = p.place.scope->find(id)) return o;
-        error = "unknown id '" + id + "'";
+        error = "unknown id '" + std::string(id) + "'";
         return nullptr;
     }
 
     std::deque<Scope> scopes_;            // stable addresses: pending references point here
-    std::vector<const Json*> building_;   // entries under construction, to refuse self-copies
+    std::vector<JsonView> building_;      // entries under construction, to refuse self-copies
     std::vector<std::string> templates_;  // template files under construction
 };
 
+void BuildContext::flatReference(const RefRequest& ref, const RefTarget& target) {
+    builder_.pending.push_back({ref.id, ref.component, ref.error, target, {}, builder_.at, path()});
+}
+
 void BuildContext::reference(const Json& value, std::function<std::string(GameObject&)> assign) {
-    Pending p{{}, {}, std::move(assign), builder_.at, path()};
+    Pending p{{}, {}, {}, {}, std::move(assign), builder_.at, path()};
     const auto ref = value.is_object() ? value.find("ref") : value.end();
     if (ref == value.end())
         p.error = "expected a reference {\"ref\": id}, got " + jsonKind(value);
     else if (!ref->is_string())
         p.error = "expected an id text in \"ref\", got " + jsonKind(*ref);
     else
-        p.id = ref->get<std::string>();
+        p.id = ref->get_ref<const std::string&>();
     builder_.pending.push_back(std::move(p));
 }
 
@@ -656,7 +691,7 @@ GameObject& copyObject(const GameObject& original, Transform* parent, const vec3
     const Snapshot s = snapshot(original, EncodeContext(EncodeContext::Mode::Serial));
     Builder b(world);
     b.serialRefs = true;
-    Scope& scope = b.newScope("copy of '" + objectPath(original) + "'", nullptr, nullptr);
+    Scope& scope = b.newScope("copy of '" + objectPath(original) + "'", nullptr, {});
     GameObject* copy = nullptr;
     bool release = false;
     {
@@ -676,17 +711,25 @@ GameObject& copyObject(const GameObject& original, Transform* parent, const vec3
 
 BuildResult buildObjects(World& world, const Json& objects, const std::string& file,
                          Transform* parent) {
+    const JsonDocument doc = toDocument(objects);
+    return buildObjects(world, doc.root(), file, parent);
+}
+
+BuildResult buildObjects(World& world, const JsonView& objects, const std::string& file,
+                         Transform* parent) {
     BuildResult result;
     Builder b(world);
-    Scope& top = b.newScope(file, nullptr, &objects);
+    Scope& top = b.newScope(file, nullptr, objects);
     {
         const std::size_t limit = world.settings().maxObjectsPerLoad;
         Expansion expansion(world, limit);
-        const std::string why = refusal(expansion, expansion.top(objects, top), limit);
+        const Expansion::Size size = expansion.top(objects, top);
+        const std::string why = refusal(expansion, size, limit);
         if (!why.empty()) {
             result.errors.push_back(file + ": " + why);
             return result;
         }
+        top.ids.reserve(size.objects);
     }
     bool release = false;
     {
@@ -694,9 +737,10 @@ BuildResult buildObjects(World& world, const Json& objects, const std::string& f
         release = hold.releases();
         try {
             if (objects.is_array()) {
-                for (std::size_t i = 0; i < objects.size(); ++i)
-                    if (GameObject* o = b.entry(objects[i], parent, top, i))
-                        result.roots.push_back(o);
+                result.roots.reserve(objects.size());
+                std::size_t i = 0;
+                for (const JsonView e : objects.items())
+                    if (GameObject* o = b.entry(e, parent, top, i++)) result.roots.push_back(o);
             } else if (objects.is_object()) {
                 if (GameObject* o = b.entry(objects, parent, top, 0)) result.roots.push_back(o);
             } else {
@@ -709,7 +753,7 @@ BuildResult buildObjects(World& world, const Json& objects, const std::string& f
         }
     }
     result.ids.reserve(top.ids.size());
-    for (auto& [id, o] : top.ids) result.ids.emplace(id, Ref<GameObject>(o));
+    for (auto& [id, o] : top.ids) result.ids.emplace(std::string(id), Ref<GameObject>(o));
     result.errors = unique(std::move(b.cx.errors));
     if (release) world.bringToLife(result.roots);
     return result;
@@ -719,7 +763,7 @@ GameObject* instantiate(std::string_view templateName, Transform* parent) {
     World& world = World::current();
     const std::string name(templateName);
     std::string error;
-    const Json* t = world.templateJson(name, error);
+    const JsonDocument* t = world.templateDocument(name, error);
     if (!t) {
         world.log(LogLevel::Error, error.empty() ? "no template '" + name + "'" : error);
         return nullptr;
@@ -740,7 +784,7 @@ GameObject* instantiate(std::string_view templateName, Transform* parent) {
         LifecycleHold hold(world);
         release = hold.releases();
         try {
-            root = b.templateRoot(name, *t, parent);
+            root = b.templateRoot(name, t->root(), parent);
             b.resolve();
         } catch (const std::exception& ex) {
             b.cx.errors.push_back(b.templateFile(name) + ": " + ex.what());

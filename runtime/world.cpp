@@ -713,16 +713,17 @@ int World::activeIndex() const {
 }
 
 namespace {
-const Json* cachedJsonFile(std::unordered_map<std::string, Json>& cache, const std::string& path,
-                           std::string& error) {
-    if (auto it = cache.find(path); it != cache.end()) return &it->second;
+std::shared_ptr<const JsonDocument> cachedFile(
+    std::unordered_map<std::string, std::shared_ptr<const JsonDocument>>& cache,
+    const std::string& path, std::string& error) {
+    if (auto it = cache.find(path); it != cache.end()) return it->second;
     if (!std::ifstream(path)) {
         error = "cannot read " + path;
         return nullptr;
     }
-    Json j;
-    if (!readJsonFile(path, j, error)) return nullptr;
-    return &cache.emplace(path, std::move(j)).first->second;
+    auto doc = std::make_shared<JsonDocument>();
+    if (!readJsonDocumentFile(path, *doc, error)) return nullptr;
+    return cache.emplace(path, std::move(doc)).first->second;
 }
 }  // namespace
 
@@ -731,38 +732,40 @@ std::string World::sceneFileName(std::string_view name) const {
     return settings_.contentDir + "/scenes/" + std::string(name) + ".json";
 }
 
-const Json* World::sceneJson(std::string_view name, std::string& error) {
+std::shared_ptr<const JsonDocument> World::sceneDocument(std::string_view name,
+                                                         std::string& error) {
     if (!validSceneName(name)) {
         error = "scene name '" + std::string(name) +
                 "' refused: only letters, digits and '_' are allowed";
         return nullptr;
     }
-    const Json* scene = nullptr;
+    std::shared_ptr<const JsonDocument> scene;
     if (auto it = sceneOverrides.find(name); it != sceneOverrides.end())
-        scene = &it->second;
+        scene = std::make_shared<JsonDocument>(toDocument(it->second));
     else
-        scene = cachedJsonFile(fileCache_, sceneFileName(name), error);
-    if (scene && !scene->is_object()) {
+        scene = cachedFile(fileCache_, sceneFileName(name), error);
+    if (scene && !scene->root().is_object()) {
         error = sceneFileName(name) + ": expected a scene {\"name\", \"objects\"}, got " +
-                jsonKind(*scene);
+                jsonKind(scene->root());
         return nullptr;
     }
     return scene;
 }
 
-const Json* World::templateJson(std::string_view name, std::string& error) {
+const JsonDocument* World::templateDocument(std::string_view name, std::string& error) {
     if (!validSceneName(name)) {
         error = "template name '" + std::string(name) +
                 "' refused: only letters, digits and '_' are allowed";
         return nullptr;
     }
-    return cachedJsonFile(
-        fileCache_, settings_.contentDir + "/templates/" + std::string(name) + ".json", error);
+    return cachedFile(fileCache_,
+                      settings_.contentDir + "/templates/" + std::string(name) + ".json", error)
+        .get();
 }
 
 void World::requestLoad(std::string_view name) {
     std::string error;
-    if (!sceneJson(name, error)) {
+    if (!sceneDocument(name, error)) {
         log(LogLevel::Error, error);
         return;
     }
@@ -782,7 +785,7 @@ void World::requestLoad(int buildIndex) {
 std::shared_ptr<const SceneLoad> World::requestLoadAsync(std::string_view name) {
     auto state = std::make_shared<SceneLoad>();
     std::string error;
-    if (!sceneJson(name, error)) {
+    if (!sceneDocument(name, error)) {
         log(LogLevel::Error, error);
         state->done = true;
         return state;
@@ -793,21 +796,20 @@ std::shared_ptr<const SceneLoad> World::requestLoadAsync(std::string_view name) 
 
 bool World::loadNow(std::string_view name) {
     std::string error;
-    const Json* scene = sceneJson(name, error);
+    // Held while the scene builds, whatever the scene's hooks change.
+    const std::shared_ptr<const JsonDocument> scene = sceneDocument(name, error);
     if (!scene) {
         log(LogLevel::Error, error);
         return false;
     }
-    // No copy: the file cache and the override map are node-based and only grow while a scene
-    // builds, so `scene` stays valid.
     for (auto& system : systems_) system->sceneUnloading();
     destroyRoots(false);
     activeScene_ = std::string(name);
     const std::string file = sceneFileName(name);
-    const Json empty = Json::array();
-    auto objectsAt = scene->find("objects");
-    const Json& objects = objectsAt != scene->end() ? *objectsAt : empty;
-    BuildResult built = buildObjects(*this, objects, file, nullptr);
+    static const JsonDocument empty = toDocument(Json::array());
+    const JsonView objectsAt = scene->root().find("objects");
+    BuildResult built =
+        buildObjects(*this, objectsAt.exists() ? objectsAt : empty.root(), file, nullptr);
     for (auto& e : built.errors) log(LogLevel::Error, e);
     sceneIds_ = std::move(built.ids);
     return true;

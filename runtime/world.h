@@ -16,6 +16,7 @@
 #include "platform/object.h"
 #include "platform/scene.h"
 #include "runtime/codec.h"
+#include "runtime/json_input.h"
 
 namespace rescue {
 
@@ -166,9 +167,10 @@ class World {
     // Loads now: destroys what is not kept, then builds the scene. False (with an error logged)
     // when the name is refused or the scene cannot be found.
     bool loadNow(std::string_view name);
-    // The scene's JSON (inline or content/scenes/NAME.json), or nullptr with `error` set.
-    const Json* sceneJson(std::string_view name, std::string& error);
-    const Json* templateJson(std::string_view name, std::string& error);
+    // The scene's document (inline or content/scenes/NAME.json), or nullptr with `error` set.
+    // Files are read once per world; an inline scene is taken afresh each time.
+    std::shared_ptr<const JsonDocument> sceneDocument(std::string_view name, std::string& error);
+    const JsonDocument* templateDocument(std::string_view name, std::string& error);
     // The scene's file for messages: its content path, or "scene NAME" when inline.
     std::string sceneFileName(std::string_view name) const;
 
@@ -282,7 +284,7 @@ class World {
     std::vector<AsyncLoad> asyncLoads_;
     std::vector<std::string> buildScenes_;
     bool buildLoaded_ = false;
-    std::unordered_map<std::string, Json> fileCache_;
+    std::unordered_map<std::string, std::shared_ptr<const JsonDocument>> fileCache_;
     std::unordered_map<std::string, Ref<GameObject>> sceneIds_;
 
     std::vector<std::unique_ptr<WorldSystem>> systems_;
@@ -296,6 +298,9 @@ struct BuildResult {
     std::unordered_map<std::string, Ref<GameObject>> ids;
     std::vector<std::string> errors;
 };
+BuildResult buildObjects(World& world, const JsonView& objects, const std::string& file,
+                         Transform* parent);
+// The same from a parsed value (tests, checks): taken as a document first.
 BuildResult buildObjects(World& world, const Json& objects, const std::string& file,
                          Transform* parent);
 

@@ -117,5 +117,116 @@ TEST(JsonInput, LimitsAreSettableAndTheSizeIsCheckedFirst) {
     EXPECT_EQ(error, file.string() + ": cannot read the file");
 }
 
+// The flat document's view against nlohmann's value: the same kinds, numbers, texts, items and
+// members in the same order.
+void expectSame(const JsonView& v, const Json& j, const std::string& where) {
+    SCOPED_TRACE(where);
+    ASSERT_EQ(jsonKind(v), jsonKind(j));
+    EXPECT_EQ(integralNumber(v), integralNumber(j));
+    if (j.is_string()) {
+        EXPECT_EQ(v.text(), j.get<std::string>());
+    } else if (j.is_boolean()) {
+        EXPECT_EQ(v.boolean(), j.get<bool>());
+    } else if (j.is_number_unsigned()) {
+        EXPECT_EQ(v.uinteger(), j.get<unsigned long long>());
+    } else if (j.is_number_integer()) {
+        EXPECT_EQ(v.integer(), j.get<long long>());
+    }
+    if (j.is_number()) {
+        EXPECT_EQ(v.number(), j.get<double>());
+    }
+    ASSERT_EQ(v.size(), j.is_structured() ? j.size() : 0u);
+    if (j.is_array()) {
+        std::size_t i = 0;
+        for (const JsonView item : v.items()) {
+            expectSame(item, j[i], where + "[" + std::to_string(i) + "]");
+            ++i;
+        }
+    } else if (j.is_object()) {
+        auto it = j.begin();
+        for (const JsonView::Member m : v.members()) {
+            EXPECT_EQ(m.key, it.key());
+            expectSame(m.value, it.value(), where + "." + it.key());
+            expectSame(v.find(m.key), it.value(), where + " found " + it.key());
+            ++it;
+        }
+        EXPECT_FALSE(v.find("no such key").exists());
+    }
+}
+
+TEST(JsonDocument, AcceptsAndRefusesWhatReadJsonDoesWithTheSameValuesAndMessages) {
+    struct Case {
+        const char* what;
+        std::string text;
+        JsonLimits limits;
+    };
+    std::string manyRepeated = "{";
+    for (int i = 0; i < 1000; ++i) manyRepeated += "\"k" + std::to_string(i) + "\": 0, ";
+    manyRepeated += "\"k500\": [2]}";
+    const Case cases[] = {
+        {"scene",
+         R"({"name": "S", "objects": [{"id": "a", "position": [1, -2.5, 3e2],
+            "components": [{"type": "T", "fields": {"x": {"ref": "a"}, "t": "\u00e9\n"}}]}]})",
+         {}},
+        {"numbers",
+         "[0, -0, -7, 1.0, 1.5e-3, 9223372036854775807, 9223372036854775808, "
+         "18446744073709551615, 18446744073709551616, -9223372036854775809]",
+         {}},
+        {"scalars and empties", "[true, false, null, \"\", [], {}, [[]], {\"\": {}}]", {}},
+        {"a scalar document", "  42 ", {}},
+        {"repeated keys: first place, last value",
+         R"({"b": 1, "a": 2, "b": {"c": 3, "c": 4}})",
+         {}},
+        {"many members, one repeated", manyRepeated, {}},
+        {"a byte order mark", "\xEF\xBB\xBF{\"a\": 1}", {}},
+        {"a surrogate pair", R"(["\ud83d\ude00"])", {}},
+        {"a lone low surrogate", R"(["\udc00"])", {}},
+        {"a lone high surrogate", R"(["\ud800x"])", {}},
+        {"invalid UTF-8", "[\"\xC3\x28\"]", {}},
+        {"a control character in a text", "[\"a\tb\"]", {}},
+        {"trailing content", "{} {}", {}},
+        {"a syntax error", "{\n  \"a\": 1,\n  \"b\": ]\n}", {}},
+        {"number too large", "{\"x\": 1e400}", {}},
+        {"empty", "", {}},
+        {"512 arrays", nested(512, "[", "]"), {}},
+        {"513 arrays", nested(513, "[", "]"), {}},
+        {"depth 3 of 3", "[{\"a\": [1]}]", {100, 3}},
+        {"depth 4 of 3", "[{\"a\": [[1]]}]", {100, 3}},
+        {"too long", "[1, 2, 3]", {8, 512}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Json json;
+        std::string jsonError;
+        const bool ok = readJson(c.text, "f.json", json, jsonError, c.limits);
+        JsonDocument doc;
+        std::string error;
+        EXPECT_EQ(readJsonDocument(c.text, "f.json", doc, error, c.limits), ok);
+        if (ok)
+            expectSame(doc.root(), json, "root");
+        else
+            EXPECT_EQ(error, jsonError);
+        EXPECT_EQ(doc.root().exists(), ok);
+    }
+}
+
+TEST(JsonDocument, FilesAreReadAsByReadJsonFile) {
+    const auto file = std::filesystem::temp_directory_path() / "rescue_json_document_test.json";
+    JsonDocument doc;
+    std::string error;
+    std::ofstream(file) << "{\"a\": [1, {\"b\": \"c\"}]}";
+    ASSERT_TRUE(readJsonDocumentFile(file.string(), doc, error)) << error;
+    EXPECT_EQ(doc.root().toJson(), Json::parse("{\"a\": [1, {\"b\": \"c\"}]}"));
+    std::ofstream(file) << nested(600, "[", "]");
+    EXPECT_FALSE(readJsonDocumentFile(file.string(), doc, error));
+    EXPECT_EQ(error, file.string() + ": line 1, column 513: nested deeper than 512 levels");
+    EXPECT_FALSE(readJsonDocumentFile(file.string(), doc, error, {100, 1000}));
+    EXPECT_EQ(error, file.string() + ": 1200 bytes, more than the 100 allowed");
+    std::filesystem::remove(file);
+    EXPECT_FALSE(readJsonDocumentFile(file.string(), doc, error));
+    EXPECT_EQ(error, file.string() + ": cannot read the file");
+    EXPECT_FALSE(doc.root().exists());
+}
+
 }  // namespace
 }  // namespace rescue
