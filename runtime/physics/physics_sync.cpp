@@ -416,7 +416,9 @@ void PhysicsSystem::queueChanged(bool all) {
     auto add = [this](ColliderEntry& e) { queue(e); };
     forEachIn(touched_, add);
     // Fields written by game code since the last sync.
+    constexpr std::size_t kAhead = 8;  // colliders are apart in memory: fetch ahead
     for (std::size_t i = 0; i < watch_.size(); ++i) {
+        if (i + kAhead < watch_.size()) __builtin_prefetch(watch_[i + kAhead].collider);
         const FieldWatch& w = watch_[i];
         const ShapeParams now = shapeParams(*w.collider, w.params.kind);
         if (w.collider->isTrigger != w.trigger || std::memcmp(&now, &w.params, sizeof now) != 0)

@@ -73,6 +73,7 @@ struct ColliderEntry {
     std::unique_ptr<btCollisionShape> btShape;
     // Own collision object (static or trigger), kept in the entry to spare a lookup per pair.
     std::optional<btCollisionObject> object;
+    std::vector<btBroadphaseProxy*> proxyPartners;  // the object's pairs in Bullet's cache
 };
 
 struct BodyEntry {
@@ -81,9 +82,10 @@ struct BodyEntry {
     std::size_t slot = 0;  // index in the system's list
     std::unique_ptr<btCompoundShape> compound;
     std::unique_ptr<btRigidBody> body;
-    std::vector<ColliderEntry*> solids;       // compound children, in this order
-    std::vector<ColliderEntry*> triggers;     // own objects that follow the body
-    std::vector<ColliderEntry*> movedSolids;  // solids taken again since the last sync
+    std::vector<btBroadphaseProxy*> proxyPartners;  // the body's pairs in Bullet's cache
+    std::vector<ColliderEntry*> solids;             // compound children, in this order
+    std::vector<ColliderEntry*> triggers;           // own objects that follow the body
+    std::vector<ColliderEntry*> movedSolids;        // solids taken again since the last sync
     // Shapes of solids taken out since the compound was built: it holds them until rebuilt.
     std::vector<std::unique_ptr<btCollisionShape>> oldShapes;
     bool compoundDirty = true;
