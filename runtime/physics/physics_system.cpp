@@ -163,10 +163,9 @@ void PhysicsSystem::addCollider(Collider& c) {
 }
 
 void PhysicsSystem::removeCollider(Collider& c, bool destroyed) {
-    if (ColliderEntry* e = entryOf(c)) {
+    if (ColliderEntry* e = colliderIndex_.take(&c)) {
         dropPairsOf(*e);
         unplace(*e);
-        colliderIndex_.erase(&c);
         if (e->prevOnObject) {
             e->prevOnObject->nextOnObject = e->nextOnObject;
         } else if (e->nextOnObject) {

@@ -22,8 +22,8 @@ class PointerMap {
     }
 
     void set(const K* key, V* value) {
-        if ((size_ + 1) * 4 > slots_.size() * 3)
-            rehash(std::max<std::size_t>(16, slots_.size() * 2));
+        // At most half full: runs stay short, a probe about one cache line.
+        if ((size_ + 1) * 2 > slots_.size()) rehash(std::max<std::size_t>(16, slots_.size() * 2));
         const std::size_t mask = slots_.size() - 1;
         std::size_t i = slotOf(key, mask);
         while (slots_[i].key && slots_[i].key != key) i = (i + 1) & mask;
@@ -31,14 +31,18 @@ class PointerMap {
         slots_[i] = {key, value};
     }
 
-    void erase(const K* key) {
-        if (slots_.empty()) return;
+    void erase(const K* key) { take(key); }
+
+    // Erases the key and returns what it held, or null.
+    V* take(const K* key) {
+        if (slots_.empty()) return nullptr;
         const std::size_t mask = slots_.size() - 1;
         std::size_t i = slotOf(key, mask);
         while (slots_[i].key != key) {
-            if (!slots_[i].key) return;
+            if (!slots_[i].key) return nullptr;
             i = (i + 1) & mask;
         }
+        V* const value = slots_[i].value;
         // Backward shift: later slots of the same run move up, so no tombstones are left.
         for (std::size_t j = (i + 1) & mask; slots_[j].key; j = (j + 1) & mask) {
             const std::size_t home = slotOf(slots_[j].key, mask);
@@ -49,6 +53,7 @@ class PointerMap {
         }
         slots_[i] = {};
         --size_;
+        return value;
     }
 
     std::size_t size() const { return size_; }
