@@ -39,6 +39,9 @@ class InputAdapter {
     // How a scenario names the object: "#id" in the active scene's file, else its path.
     std::string selector(const GameObject& object) const;
 
+    // The ad service sends a notification ("rewardedVideoLoaded", "rewardReceived").
+    void notifyAds(const std::string& notification) { queue({{"ads", notification}}); }
+
     vec2 pointer() const { return pointer_; }
     bool pointerHeld() const { return held_; }
 

@@ -112,7 +112,7 @@ Vertices cylinderVertices(int slices) {
 
 Vertices planeVertices() {
     Vertices v;
-    quad(v, {-5, 0, -5}, {5, 0, -5}, {5, 0, 5}, {-5, 0, 5}, {0, 1, 0});
+    quad(v, {-0.5f, 0, -0.5f}, {0.5f, 0, -0.5f}, {0.5f, 0, 0.5f}, {-0.5f, 0, 0.5f}, {0, 1, 0});
     return v;
 }
 

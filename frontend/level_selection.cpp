@@ -21,7 +21,7 @@ void LevelSelection::update() {
     if (async && !async->done) ScreenFlow::showProgress(*async, *FillBar);
 }
 
-void LevelSelection::InitializeGame() { ScreenFlow::InitializeGame(); }
+void LevelSelection::InitializeGame() { SaveLoad::InitializeGame(); }
 
 void LevelSelection::LevelsInit() {
     const int n = LevelButtons.count();

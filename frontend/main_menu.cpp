@@ -41,7 +41,7 @@ void MainMenu::update() {
     if (Input::hasBackKey() && Input::key("Back")) ExitDialogue->setActive(true);
 }
 
-void MainMenu::InitializeGame() { ScreenFlow::InitializeGame(); }
+void MainMenu::InitializeGame() { SaveLoad::InitializeGame(); }
 
 void MainMenu::InitializeUI() {
     HelpScreen->setActive(false);

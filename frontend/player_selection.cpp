@@ -52,7 +52,7 @@ void PlayerSelection::update() {
     if (async && !async->done) ScreenFlow::showProgress(*async, *Selection_UI.FillBar);
 }
 
-void PlayerSelection::InitializeGame() { ScreenFlow::InitializeGame(); }
+void PlayerSelection::InitializeGame() { SaveLoad::InitializeGame(); }
 
 void PlayerSelection::showPlayable(bool playable) {
     Selection_UI.PlayBtn->setActive(playable);

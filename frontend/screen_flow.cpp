@@ -4,8 +4,6 @@
 #include "platform/audio.h"
 #include "platform/log.h"
 #include "platform/time.h"
-#include "session/game_manager.h"
-#include "session/save_load.h"
 
 namespace rescue::ScreenFlow {
 
@@ -17,12 +15,6 @@ std::string nameOf(Scenes scene) {
     return name;
 }
 }  // namespace
-
-void InitializeGame() {
-    SaveData::Instance() = SaveData();
-    SaveLoad::LoadProgress();
-    GameManager::Instance().Initialized = true;
-}
 
 void resumeTimeAndAudio() {
     Time::setTimeScale(1);

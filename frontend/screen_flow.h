@@ -9,8 +9,6 @@
 
 namespace rescue::ScreenFlow {
 
-// A fresh progress record made current and loaded from the file; the session is then Initialized.
-void InitializeGame();
 // Time scale 1 and the global audio un-paused: a frozen or paused level does not carry over.
 void resumeTimeAndAudio();
 // Loads the scene named by `scene`; a value outside the enumeration is logged and nothing loads.

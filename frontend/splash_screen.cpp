@@ -3,6 +3,7 @@
 #include "frontend/screen_flow.h"
 #include "platform/scene_check.h"
 #include "session/game_manager.h"
+#include "session/save_load.h"
 
 namespace rescue {
 
@@ -12,7 +13,7 @@ void SplashScreen::start() {
     startRoutine(StartGame());
 }
 
-void SplashScreen::InitializeGame() { ScreenFlow::InitializeGame(); }
+void SplashScreen::InitializeGame() { SaveLoad::InitializeGame(); }
 
 Routine SplashScreen::StartGame() {
     co_await seconds(WaitTime);

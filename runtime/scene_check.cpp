@@ -207,18 +207,38 @@ std::vector<std::string> checkSceneFile(const std::string& file, std::size_t max
     return lines;
 }
 
+namespace {
+// The JSON files of one folder, sorted.
+void addJsonFiles(const fs::path& folder, std::vector<std::string>& list) {
+    std::vector<std::string> found;
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(folder, ec))
+        if (e.is_regular_file() && e.path().extension() == ".json")
+            found.push_back(e.path().string());
+    std::sort(found.begin(), found.end());
+    list.insert(list.end(), found.begin(), found.end());
+}
+
+// A content folder (one with scenes/ or templates/) stands for those two; another folder for its
+// own JSON files.
+void addFolder(const fs::path& folder, std::vector<std::string>& list) {
+    std::error_code ec;
+    const bool content =
+        fs::is_directory(folder / "scenes", ec) || fs::is_directory(folder / "templates", ec);
+    if (!content) return addJsonFiles(folder, list);
+    for (const char* sub : {"scenes", "templates"}) addJsonFiles(folder / sub, list);
+}
+}  // namespace
+
 int checkScenes(const std::vector<std::string>& files, std::ostream& out, std::size_t maxObjects) {
-    std::vector<std::string> list = files;
-    if (list.empty()) {
-        for (const char* folder : {"content/scenes", "content/templates"}) {
-            std::vector<std::string> found;
-            std::error_code ec;
-            for (const auto& e : fs::directory_iterator(folder, ec))
-                if (e.is_regular_file() && e.path().extension() == ".json")
-                    found.push_back(e.path().string());
-            std::sort(found.begin(), found.end());
-            list.insert(list.end(), found.begin(), found.end());
-        }
+    std::vector<std::string> list;
+    std::error_code ec;
+    if (files.empty()) addFolder("content", list);
+    for (const std::string& file : files) {
+        if (fs::is_directory(file, ec))
+            addFolder(file, list);
+        else
+            list.push_back(file);
     }
     // A template's problems show in every scene that uses it: each line is printed once.
     std::unordered_set<std::string> printed;

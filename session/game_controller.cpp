@@ -35,11 +35,7 @@ void GameController::update() {
     if (Input::hasBackKey() && Input::key("Back")) ExitDialogue->setActive(true);
 }
 
-void GameController::InitializeGame() {
-    SaveData::Instance() = SaveData();
-    SaveLoad::LoadProgress();
-    GameManager::Instance().Initialized = true;
-}
+void GameController::InitializeGame() { SaveLoad::InitializeGame(); }
 
 void GameController::InitializeLevel() {
     Time::setTimeScale(1);

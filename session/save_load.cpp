@@ -3,6 +3,7 @@
 #include "platform/app.h"
 #include "platform/log.h"
 #include "platform/storage.h"
+#include "session/game_manager.h"
 
 namespace rescue {
 
@@ -97,6 +98,12 @@ void SaveProgress() {
         return;
     }
     SaveData::Instance().hashOfSaveData = record.hashOfSaveData;
+}
+
+void InitializeGame() {
+    SaveData::Instance() = SaveData();
+    LoadProgress();
+    GameManager::Instance().Initialized = true;
 }
 
 void LoadProgress() {

@@ -31,6 +31,9 @@ void SaveProgress();
 // gives a new game. An unreadable one is kept aside and the backup is loaded in its place, with a
 // warning, or a new game when there is none that verifies.
 void LoadProgress();
+// The first screen of a run calls this: a fresh record made current and loaded from the file; the
+// session is then Initialized.
+void InitializeGame();
 // Removes the file and its backup.
 void DeleteProgress();
 // A copy of the current record without its digest.

@@ -171,5 +171,19 @@ TEST_F(CheckTest, WithoutFilesItChecksTheContentFolder) {
     EXPECT_EQ(text.find("check_good"), std::string::npos) << text;
 }
 
+TEST_F(CheckTest, AFolderStandsForItsSceneFiles) {
+    // A content folder is its scenes and templates, as without arguments; another folder is
+    // its own JSON files. A folder is never read as a scene file.
+    std::ostringstream content;
+    EXPECT_EQ(checkScenes({"tests/fixtures/scenes/content"}, content), 1);
+    EXPECT_NE(content.str().find(kScenes + "check_bad.json: object 'menu'"), std::string::npos);
+    EXPECT_NE(content.str().find(kTemplates + "CheckBroken.json"), std::string::npos);
+    std::ostringstream templates;
+    EXPECT_EQ(checkScenes({kTemplates}, templates), 1);
+    EXPECT_EQ(templates.str().find("check_bad"), std::string::npos) << templates.str();
+    EXPECT_NE(templates.str().find(kTemplates + "CheckBroken.json"), std::string::npos);
+    EXPECT_EQ(templates.str().find("bytes, more than"), std::string::npos) << templates.str();
+}
+
 }  // namespace
 }  // namespace rescue
