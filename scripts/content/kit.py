@@ -34,8 +34,12 @@ def call(target, comp, method, arg=None):
     if arg is not None: c["arg"] = arg
     return c
 def button(i, text, rect, calls, active=None):
+    """A button that clicks (the scene's `buttonSound`, see button_sound()) before its calls."""
+    calls = [call("buttonSound", "AudioSource", "PlayOneShot", "click")] + calls
     return obj(i, comps=[{"type": "Button", "fields": {"rect": rect, "onClick": calls}},
                          {"type": "TextLabel", "fields": {"text": text, "rect": rect}}], active=active)
+def button_sound():
+    return obj("buttonSound", "ButtonSound", comps=[{"type": "AudioSource", "fields": {"clip": "click", "playOnCreate": False}}])
 def hold(i, text, rect, down, up, active=None):
     return obj(i, comps=[{"type": "PointerEvents", "fields": {"rect": rect, "onDown": down, "onUp": up}},
                          {"type": "TextLabel", "fields": {"text": text, "rect": rect}}], active=active)

@@ -40,9 +40,10 @@ def tanker_group(w, t, zone, offsets, left_after, stays=False, drive=None):
     of full throttle that bring the tanker, facing the zone, into it (the zone stops it there);
     otherwise it is set down at the zone's centre."""
     if drive:
-        w.at(t, axis={"Vertical": 1})
+        # the stick of the driving panel held straight ahead
+        w.at(t, **{"call": "#tankerJoystick/Joystick.setInput", "args": [0, 1]})
         w.at(t + drive, expect={"#tanker/RigidBody.isKinematic": True, "#tanker/CarController.controlEnabled": False})
-        w.at(t + drive, axis={"Vertical": 0})
+        w.at(t + drive, call="#tankerJoystick/Joystick.release")
         t += drive - 0.3
     else:
         w.at(t, set={"#tanker.position": [zone[0], 0.8, zone[2]]})
