@@ -5,6 +5,9 @@
 //                        timing, the callbacks of a few steps are checked against all pairs.
 //   BM_AllPairs/N        the yardstick: every pair of the same N boxes tested for overlap.
 //   BM_StillStep/N       the same field with nothing moving: what scenery costs a step.
+//   BM_StillSync/N       the sync before a step (here run by a short ray cast far from the field)
+//                        with nothing moving: what a still collider costs in pose sync.
+//   BM_SyncFewMoving/N   the same with one collider in a hundred moved between syncs.
 //   BM_SmallLevel        a level's worth: 200 colliders, 20 triggers, 10 falling bodies.
 //   BM_DestroyWorld/N    the field's world destroyed at once (as a scene load or leaving a level
 //                        does), after a step.
@@ -176,6 +179,40 @@ void BM_StillStep(benchmark::State& state) {
         benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_StillStep)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+// A ray cast syncs the scene into the physics first; this one is short and far from every
+// collider, so the sync is nearly all it costs.
+void syncByRay(Field& field) {
+    benchmark::DoNotOptimize(field.physics->raycast({-1000, 50, -1000}, {0, 1, 0}, 1, ~0u, nullptr,
+                                                    QueryTriggers::Ignore));
+}
+
+void BM_StillSync(benchmark::State& state) {
+    Field field(static_cast<int>(state.range(0)));
+    field.step();
+    for (auto _ : state) syncByRay(field);
+    state.counters["ns/collider"] = benchmark::Counter(
+        static_cast<double>(state.range(0)),
+        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_StillSync)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMicrosecond);
+
+void BM_SyncFewMoving(benchmark::State& state) {
+    Field field(static_cast<int>(state.range(0)));
+    field.step();
+    std::size_t next = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (std::size_t i = 0; i < field.objects.size() / 100; ++i, next += 97)
+            field.objects[next % field.objects.size()]->transform().translate({0.01f, 0, 0});
+        state.ResumeTiming();
+        syncByRay(field);
+    }
+    state.counters["ns/collider"] = benchmark::Counter(
+        static_cast<double>(state.range(0)),
+        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_SyncFewMoving)->Arg(10000)->Arg(50000)->Unit(benchmark::kMicrosecond);
 
 void BM_AllPairs(benchmark::State& state) {
     Field field(static_cast<int>(state.range(0)));

@@ -37,7 +37,13 @@ void fromRoot(const Transform* t, F&& f) {
 }
 }  // namespace
 
-void Transform::touch() { changeStamp_ = ++changeClock; }
+unsigned long long transformClock() { return changeClock; }
+
+void Transform::touch() {
+    const unsigned long long previous = changeStamp_;
+    changeStamp_ = ++changeClock;
+    object_->world().transformTouched(*this, previous);
+}
 
 glm::mat4 Transform::localToWorld() const {
     if (!parent_) return localMatrix(localPosition_, localRotation_, localScale_);

@@ -65,6 +65,8 @@ World::~World() {
     for (auto& slot : routines_)
         if (slot->handle) slot->handle.destroy();
     routines_.clear();
+    touched_.clear();
+    followTransforms_ = false;
     graveyard_.clear();
     objects_.clear();
     systems_.clear();
@@ -356,6 +358,12 @@ void World::HookList::callAll() const {
         runs[i].call(base + runs[i].begin, base + runs[i].end);
 }
 
+void World::takeTouched(std::vector<Transform*>& out) {
+    out.clear();
+    out.swap(touched_);
+    touchMark_ = transformClock();
+}
+
 void World::rebuildOrder() {
     orderDirty_ = false;
     ++orderVersion_;
@@ -497,6 +505,7 @@ void World::endOfFrame() {
     }
     if (!graveyard_.empty()) {
         roots();  // drops the destroyed roots before their memory goes
+        std::erase_if(touched_, [](Transform* t) { return t->gameObject().destroyed(); });
         std::erase_if(startQueue_, [](Component* c) { return !c->life()->alive; });
         graveyard_.clear();
         orderDirty_ = true;

@@ -24,6 +24,9 @@ class InputService;
 class AppService;
 class AudioService;
 
+// The change clock of every transform (Transform::changeStamp draws from it).
+unsigned long long transformClock();
+
 // A part of the runtime that takes part in the frame (physics, navigation, audio...). Systems are
 // created with every world from factories registered at start-up.
 class WorldSystem {
@@ -97,6 +100,15 @@ class World {
     void orderChanged() { orderDirty_ = true; }
     // Rises each time the object order is rebuilt (systems cache positions in the order).
     unsigned long long orderVersion() const { return orderVersion_; }
+    // Transforms whose pose, scale or parent changed since the last take, each once, for a
+    // system that follows them (the physics); kept only once one asked. Transforms of destroyed
+    // objects leave the list before their memory goes.
+    void followTransforms() { followTransforms_ = true; }
+    void transformTouched(Transform& t, unsigned long long previousStamp) {
+        if (followTransforms_ && previousStamp <= touchMark_) touched_.push_back(&t);
+    }
+    // Swaps the list into `out` (cleared first), so that both buffers are reused.
+    void takeTouched(std::vector<Transform*>& out);
     // Ids of the active scene's file, for scenario paths.
     std::unordered_map<std::string, Ref<GameObject>>& sceneIds() { return sceneIds_; }
 
@@ -214,6 +226,9 @@ class World {
 
     bool orderDirty_ = true;
     unsigned long long orderVersion_ = 0;
+    bool followTransforms_ = false;
+    unsigned long long touchMark_ = 0;  // change clock at the last take
+    std::vector<Transform*> touched_;
     // Frame-hook lists in object order, cut into runs of one type each.
     struct HookList {
         struct Run {

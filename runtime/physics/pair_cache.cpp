@@ -2,14 +2,24 @@
 
 #include <algorithm>
 
+#include "runtime/physics/bullet_glue.h"
+#include "runtime/physics/physics_system.h"
+
 namespace rescue::physics {
+
+std::vector<btBroadphaseProxy*>& PairCache::partnersOf(const btBroadphaseProxy* proxy) {
+    const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    if (o->getUserIndex() == kUserCollider)
+        return static_cast<ColliderEntry*>(o->getUserPointer())->proxyPartners;
+    return static_cast<BodyEntry*>(o->getUserPointer())->proxyPartners;
+}
 
 btBroadphasePair* PairCache::addOverlappingPair(btBroadphaseProxy* a, btBroadphaseProxy* b) {
     const int before = getNumOverlappingPairs();
     btBroadphasePair* pair = btHashedOverlappingPairCache::addOverlappingPair(a, b);
     if (pair && getNumOverlappingPairs() > before) {
-        partners_[a].push_back(b);
-        partners_[b].push_back(a);
+        partnersOf(a).push_back(b);
+        partnersOf(b).push_back(a);
     }
     return pair;
 }
@@ -26,23 +36,20 @@ void* PairCache::removeOverlappingPair(btBroadphaseProxy* a, btBroadphaseProxy* 
 }
 
 void PairCache::unlink(btBroadphaseProxy* from, btBroadphaseProxy* partner) {
-    auto it = partners_.find(from);
-    if (it == partners_.end()) return;
-    std::vector<btBroadphaseProxy*>& list = it->second;
+    std::vector<btBroadphaseProxy*>& list = partnersOf(from);
     auto at = std::find(list.begin(), list.end(), partner);
     if (at != list.end()) {
         *at = list.back();
         list.pop_back();
     }
-    if (list.empty()) partners_.erase(it);
 }
 
 void PairCache::removeOverlappingPairsContainingProxy(btBroadphaseProxy* proxy,
                                                       btDispatcher* dispatcher) {
-    auto it = partners_.find(proxy);
-    if (it == partners_.end()) return;
-    const std::vector<btBroadphaseProxy*> partners = std::move(it->second);
-    partners_.erase(it);
+    std::vector<btBroadphaseProxy*>& list = partnersOf(proxy);
+    if (list.empty()) return;
+    const std::vector<btBroadphaseProxy*> partners = std::move(list);
+    list.clear();
     for (btBroadphaseProxy* partner : partners) {
         unlink(partner, proxy);
         btHashedOverlappingPairCache::removeOverlappingPair(proxy, partner, dispatcher);
@@ -50,9 +57,7 @@ void PairCache::removeOverlappingPairsContainingProxy(btBroadphaseProxy* proxy,
 }
 
 void PairCache::cleanProxyFromPairs(btBroadphaseProxy* proxy, btDispatcher* dispatcher) {
-    auto it = partners_.find(proxy);
-    if (it == partners_.end()) return;
-    for (btBroadphaseProxy* partner : it->second)
+    for (btBroadphaseProxy* partner : partnersOf(proxy))
         if (btBroadphasePair* pair = findPair(proxy, partner))
             cleanOverlappingPair(*pair, dispatcher);
 }

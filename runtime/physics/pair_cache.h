@@ -1,9 +1,9 @@
 #pragma once
-// Bullet's hashed pair cache that also keeps each proxy's partners: taking a proxy out then costs
-// its own pairs instead of a pass over every pair in the world, so tearing a level down is linear.
+// Bullet's hashed pair cache that also keeps each proxy's partners, in the entry of the collider or
+// body the proxy belongs to: taking a proxy out then costs its own pairs instead of a pass over
+// every pair in the world, so tearing a level down is linear.
 #include <btBulletCollisionCommon.h>
 
-#include <unordered_map>
 #include <vector>
 
 namespace rescue::physics {
@@ -18,8 +18,8 @@ class PairCache : public btHashedOverlappingPairCache {
     void cleanProxyFromPairs(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override;
 
   private:
-    void unlink(btBroadphaseProxy* from, btBroadphaseProxy* partner);
-    std::unordered_map<const btBroadphaseProxy*, std::vector<btBroadphaseProxy*>> partners_;
+    static std::vector<btBroadphaseProxy*>& partnersOf(const btBroadphaseProxy* proxy);
+    static void unlink(btBroadphaseProxy* from, btBroadphaseProxy* partner);
 };
 
 }  // namespace rescue::physics

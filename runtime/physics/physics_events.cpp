@@ -52,6 +52,7 @@ void PhysicsSystem::purgeRemoved() {
     auto gone = [](const Pair& p) { return p.a->dropped || p.b->dropped; };
     std::erase_if(triggerPairs_, gone);
     std::erase_if(contactPairs_, gone);
+    std::erase_if(queued_, [](const ColliderEntry* e) { return e->dropped; });
     retired_.clear();
 }
 
@@ -59,11 +60,6 @@ std::size_t PhysicsSystem::triggerPairCount() const {
     return static_cast<std::size_t>(
         std::count_if(triggerPairs_.begin(), triggerPairs_.end(),
                       [](const Pair& p) { return !p.a->dropped && !p.b->dropped; }));
-}
-
-const WorldShape& PhysicsSystem::currentShape(ColliderEntry& e) {
-    if (e.shapeStamp != stepCount_) retakeShape(e);
-    return e.shape;
 }
 
 PhysicsSystem::Pair PhysicsSystem::ordered(ColliderEntry* a, ColliderEntry* b) {
@@ -98,8 +94,6 @@ void PhysicsSystem::detectTriggers(std::vector<Pair>& out) {
                 if (!a->trigger && !b->trigger) continue;
                 if (!a->body && !b->body) continue;
                 if (a->body && a->body == b->body) continue;
-                currentShape(*a);
-                currentShape(*b);
                 if (a->bounds.intersects(b->bounds) &&
                     shapesOverlapWithinBounds(a->shape, b->shape))
                     out.push_back(ordered(a, b));
@@ -378,6 +372,7 @@ GameObject* PhysicsSystem::bodyObjectOf(const Collider& c, const ColliderEntry* 
 void PhysicsSystem::dropPairsOf(ColliderEntry& e) {
     // The pairs themselves leave the lists at the next purge; the entry lasts until then.
     e.dropped = true;
+    if (e.triggerPartners.empty()) return;
     std::vector<ColliderEntry*> partners = std::move(e.triggerPartners);
     e.triggerPartners.clear();
     std::sort(partners.begin(), partners.end(),

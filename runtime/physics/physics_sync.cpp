@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/log.h"
 #include "runtime/physics/bullet_glue.h"
@@ -246,13 +247,13 @@ void PhysicsSystem::syncBodyPose(BodyEntry& b) {
         b.lastRotation = rotation;
         if (b.inWorld) dynamics_->updateSingleAabb(&body);
     }
-    // Solids that moved or changed size within the body.
+    // Solids that moved or changed size within the body: those taken again since the last sync.
     const quat inverse = glm::inverse(rotation);
     bool childMoved = false;
-    for (std::size_t i = 0; i < b.solids.size(); ++i) {
-        ColliderEntry& c = *b.solids[i];
-        // Solids whose transforms and fields did not change since they were taken stay put.
-        if (!retakeShape(c) && !c.resized) continue;
+    for (ColliderEntry* moved : b.movedSolids) {
+        ColliderEntry& c = *moved;
+        const std::size_t i = c.bodySlot;
+        if (c.body != &b || c.trigger || i >= b.solids.size() || b.solids[i] != &c) continue;
         if (c.resized) {
             c.btShape = makeBulletShape(c.shape);
             c.resized = false;
@@ -272,6 +273,7 @@ void PhysicsSystem::syncBodyPose(BodyEntry& b) {
             childMoved = true;
         }
     }
+    b.movedSolids.clear();
     if (b.compoundDirty) {
         rebuildCompound(b);
     } else if (childMoved) {
@@ -301,14 +303,12 @@ void PhysicsSystem::takeShape(ColliderEntry& e, const WorldShape& s, unsigned lo
     e.bounds = {s.center - e.extent, s.center + e.extent};
     e.poseStamp = poseStamp;
     e.params = params;
-    e.shapeStamp = stepCount_;
 }
 
 bool PhysicsSystem::retakeShape(ColliderEntry& e) {
     const Collider& c = *e.collider;
     const unsigned long long stamp = c.transform().worldChangeStamp();
     const ShapeParams params = shapeParams(c);
-    e.shapeStamp = stepCount_;
     if (stamp == e.poseStamp && params == e.params) return false;
     takeShape(e, worldShape(c), stamp, params);
     return true;
@@ -372,24 +372,91 @@ void PhysicsSystem::syncJoints() {
     }
 }
 
+void PhysicsSystem::queue(ColliderEntry& e) {
+    if (e.dirtyMark == syncCount_) return;
+    e.dirtyMark = syncCount_;
+    queued_.push_back(&e);
+}
+
+template <class F>
+void PhysicsSystem::forEachMoved(F&& f) {
+    world_.takeTouched(touched_);
+    forEachIn(touched_, f);
+}
+
+template <class F>
+void PhysicsSystem::forEachIn(const std::vector<Transform*>& touched, F& f) {
+    if (byObject_.empty()) return;
+    auto visit = [&](const GameObject& o) {
+        for (ColliderEntry* e = byObject_.find(&o); e; e = e->nextOnObject) f(*e);
+    };
+    // Destroyed objects in the list have no colliders left, nor live children.
+    for (Transform* t : touched) {
+        visit(t->gameObject());
+        if (t->children().empty()) continue;
+        // Everything below a moved transform moved with it.
+        walk_.assign(t->children().begin(), t->children().end());
+        while (!walk_.empty()) {
+            Transform* x = walk_.back();
+            walk_.pop_back();
+            visit(x->gameObject());
+            walk_.insert(walk_.end(), x->children().begin(), x->children().end());
+        }
+    }
+}
+
+void PhysicsSystem::queueChanged(bool all) {
+    world_.takeTouched(touched_);
+    // When much moved, one pass over every collider costs less than finding the moved ones; it
+    // compares their fields too.
+    if (all || touched_.size() * 4 >= colliders_.size()) {
+        for (auto& e : colliders_) queue(*e);
+        return;
+    }
+    auto add = [this](ColliderEntry& e) { queue(e); };
+    forEachIn(touched_, add);
+    // Fields written by game code since the last sync.
+    constexpr std::size_t kAhead = 8;  // colliders are apart in memory: fetch ahead
+    for (std::size_t i = 0; i < watch_.size(); ++i) {
+        if (i + kAhead < watch_.size()) __builtin_prefetch(watch_[i + kAhead].collider);
+        const FieldWatch& w = watch_[i];
+        const ShapeParams now = shapeParams(*w.collider, w.params.kind);
+        if (w.collider->isTrigger != w.trigger || std::memcmp(&now, &w.params, sizeof now) != 0)
+            queue(*colliders_[i]);
+    }
+}
+
 void PhysicsSystem::syncBefore() {
-    // One pass over the colliders: ownership is looked up again for all of them when a body came
-    // or went, otherwise only where a collider's parent or trigger flag changed.
+    // Only colliders that moved or changed are looked at. Ownership is looked up again for all of
+    // them when a body came or went, otherwise only where a collider's parent or trigger flag
+    // changed.
+    ++syncCount_;
     const bool allOwners = structureDirty_;
     structureDirty_ = false;
-    for (auto& e : colliders_) {
-        Collider& c = *e->collider;
+    queueChanged(allOwners);
+    for (std::size_t k = 0; k < queued_.size(); ++k) {
+        ColliderEntry& e = *queued_[k];
+        if (e.dropped) continue;
+        Collider& c = *e.collider;
         Transform* parent = c.transform().parent();
-        if (allOwners || !e->placed || c.isTrigger != e->trigger || parent != e->lastParent) {
+        if (allOwners || !e.placed || c.isTrigger != e.trigger || parent != e.lastParent) {
             BodyEntry* owner = ownerOf(c);
-            if (!e->placed || owner != e->body || c.isTrigger != e->trigger) {
-                unplace(*e);
-                place(*e, owner);
+            if (!e.placed || owner != e.body || c.isTrigger != e.trigger) {
+                unplace(e);
+                place(e, owner);
             }
-            e->lastParent = parent;
+            e.lastParent = parent;
         }
-        if (e->standalone) syncStandalone(*e);
+        FieldWatch& w = watch_[e.slot];
+        w.params = shapeParams(c, w.params.kind);
+        w.trigger = c.isTrigger;
+        if (e.standalone) {
+            syncStandalone(e);
+        } else if (e.body && (retakeShape(e) || e.resized)) {
+            e.body->movedSolids.push_back(&e);
+        }
     }
+    queued_.clear();
     for (auto& b : bodies_) {
         if (!b->body || b->compoundDirty) rebuildCompound(*b);
         applySettings(*b);
@@ -426,18 +493,25 @@ void PhysicsSystem::syncAfter() {
             body.setWorldTransform(t);
             body.setInterpolationWorldTransform(t);
         }
+        // A body at rest leaves its transform, and so its colliders, alone.
+        if (position == b->lastPosition && rotation == b->lastRotation) continue;
         Transform& tr = b->rigidBody->transform();
         tr.setPosition(position);
         tr.setRotation(rotation);
         b->lastPosition = tr.position();
         b->lastRotation = tr.rotation();
     }
-    // Triggers of moving bodies follow them; kinematic ones were placed before the step.
-    for (auto& b : bodies_) {
-        if (b->kinematic) continue;
-        for (ColliderEntry* e : b->triggers)
-            if (retakeShape(*e) && !e->resized) moveObject(*e);
-    }
+    // Colliders below the bodies that moved follow them, for the trigger test.
+    forEachMoved([this](ColliderEntry& e) {
+        if (!e.placed || !retakeShape(e)) return;
+        if (e.resized) {
+            // A new size waits for the next sync, which builds its shape.
+            e.dirtyMark = syncCount_ + 1;
+            queued_.push_back(&e);
+        } else if (e.standalone) {
+            moveObject(e);
+        }
+    });
 }
 
 }  // namespace rescue

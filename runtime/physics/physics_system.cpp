@@ -49,6 +49,7 @@ PhysicsSystem::PhysicsSystem(World& world) : world_(world) {
     dynamics_->setGravity(toBt(gravity_));
     // Static colliders are moved by hand; Bullet updates only the bodies' boxes.
     dynamics_->setForceUpdateAllAabbs(false);
+    world.followTransforms();
     (void)registered;
 }
 
@@ -74,15 +75,9 @@ PhysicsSystem* PhysicsSystem::current() {
 
 // --- registration of components -----------------------------------------------------------
 
-ColliderEntry* PhysicsSystem::entryOf(const Collider& c) const {
-    auto it = colliderIndex_.find(&c);
-    return it == colliderIndex_.end() ? nullptr : it->second;
-}
+ColliderEntry* PhysicsSystem::entryOf(const Collider& c) const { return colliderIndex_.find(&c); }
 
-BodyEntry* PhysicsSystem::entryOf(const RigidBody& rb) const {
-    auto it = bodyIndex_.find(&rb);
-    return it == bodyIndex_.end() ? nullptr : it->second;
-}
+BodyEntry* PhysicsSystem::entryOf(const RigidBody& rb) const { return bodyIndex_.find(&rb); }
 
 BodyEntry* PhysicsSystem::ownerOf(const Collider& c) const {
     // Objects without a body are passed by one look-up, not a scan of their components: an object
@@ -106,7 +101,7 @@ void PhysicsSystem::addBody(RigidBody& rb) {
     e->seq = nextSeq_++;
     e->slot = bodies_.size();
     rb.entry_ = e.get();
-    bodyIndex_[&rb] = e.get();
+    bodyIndex_.set(&rb, e.get());
     bodiesOnObject_[&rb.gameObject()].push_back(e.get());
     bodies_.push_back(std::move(e));
     structureDirty_ = true;
@@ -153,18 +148,38 @@ void PhysicsSystem::addCollider(Collider& c) {
     e->collider = &c;
     e->seq = nextSeq_++;
     e->slot = colliders_.size();
-    colliderIndex_[&c] = e.get();
+    colliderIndex_.set(&c, e.get());
+    const GameObject* object = &c.gameObject();
+    if (ColliderEntry* first = byObject_.find(object)) {
+        e->nextOnObject = first;
+        first->prevOnObject = e.get();
+    }
+    byObject_.set(object, e.get());
+    // Placed at the next sync.
+    e->dirtyMark = syncCount_ + 1;
+    queued_.push_back(e.get());
+    watch_.push_back({&c, shapeParams(c), c.isTrigger});
     colliders_.push_back(std::move(e));
 }
 
 void PhysicsSystem::removeCollider(Collider& c, bool destroyed) {
-    if (ColliderEntry* e = entryOf(c)) {
+    if (ColliderEntry* e = colliderIndex_.take(&c)) {
         dropPairsOf(*e);
         unplace(*e);
-        colliderIndex_.erase(&c);
+        if (e->prevOnObject) {
+            e->prevOnObject->nextOnObject = e->nextOnObject;
+        } else if (e->nextOnObject) {
+            byObject_.set(&c.gameObject(), e->nextOnObject);
+        } else {
+            byObject_.erase(&c.gameObject());
+        }
+        if (e->nextOnObject) e->nextOnObject->prevOnObject = e->prevOnObject;
+        e->prevOnObject = e->nextOnObject = nullptr;
         // Swap with the last: thousands of colliders go at once when a scene unloads.
         const std::size_t slot = e->slot;
         std::swap(colliders_[slot], colliders_.back());
+        std::swap(watch_[slot], watch_.back());
+        watch_.pop_back();
         colliders_[slot]->slot = slot;
         // Pairs and events being sent may still point at the entry: it goes at the next purge.
         retired_.push_back(std::move(colliders_.back()));

@@ -9,8 +9,10 @@
 // Colliders' own objects sit in the broadphase only (not in Bullet's object list), so Bullet's
 // per-step passes see just the bodies; their poses are written lazily, when a contact or a ray
 // needs them. Trigger overlaps come from Bullet's broadphase pairs (collision groups never pair
-// two static colliders) and an exact test of the two shapes. A collider's owner is looked up
-// again when a body comes or goes, or when the collider's own parent or trigger flag changes.
+// two static colliders) and an exact test of the two shapes. Only colliders whose transform (or
+// an ancestor's) changed, or whose fields changed, are looked at before a step. A collider's
+// owner is looked up again when a body comes or goes, or when the collider's own parent or
+// trigger flag changes.
 #include <btBulletCollisionCommon.h>
 
 #include <memory>
@@ -20,6 +22,7 @@
 
 #include "platform/physics.h"
 #include "runtime/object_pool.h"
+#include "runtime/physics/pointer_map.h"
 #include "runtime/physics/shapes.h"
 #include "runtime/world.h"
 
@@ -48,18 +51,21 @@ struct ColliderEntry {
     bool transformStale = false;  // `object` lags `shape`: written when Bullet needs it
     bool resized = false;         // `shape` has a new size that `btShape` lacks
     Transform* lastParent = nullptr;
-    unsigned long long shapeStamp = 0;  // step for which `shape` is current
-    unsigned long long poseStamp = 0;   // the transform's change stamp `shape` was taken at
-    ShapeParams params;                 // the collider's fields `shape` was taken from
-    WorldShape shape;                   // as placed (world pose at the last sync)
-    Bounds bounds;                      // exact bounds of `shape`
-    vec3 extent{0};                     // half the size of `bounds`
-    Bounds fatBounds;                   // what the broadphase holds for `object`
-    unsigned long long seq = 0;         // registration order, the tie-break of object order
+    unsigned long long poseStamp = 0;  // the transform's change stamp `shape` was taken at
+    ShapeParams params;                // the collider's fields `shape` was taken from
+    WorldShape shape;                  // as placed (world pose at the last sync)
+    Bounds bounds;                     // exact bounds of `shape`
+    vec3 extent{0};                    // half the size of `bounds`
+    Bounds fatBounds;                  // what the broadphase holds for `object`
+    unsigned long long seq = 0;        // registration order, the tie-break of object order
     unsigned long long order = 0, orderVersion = ~0ull;  // object order, as of that version
     std::size_t slot = 0;                                // index in the system's list
     std::size_t bodySlot = 0;                            // index in its body's solids or triggers
-    bool dropped = false;  // removed: its pairs leave the lists at the next purge
+    bool dropped = false;              // removed: its pairs leave the lists at the next purge
+    unsigned long long dirtyMark = 0;  // the sync it was last queued for
+    // Other colliders on the same object.
+    ColliderEntry* prevOnObject = nullptr;
+    ColliderEntry* nextOnObject = nullptr;
     std::vector<ColliderEntry*> triggerPartners;  // the other side of each trigger pair
     // A solid of a body: its pose in the body's frame, as given to the compound.
     vec3 relPosition{0};
@@ -67,6 +73,7 @@ struct ColliderEntry {
     std::unique_ptr<btCollisionShape> btShape;
     // Own collision object (static or trigger), kept in the entry to spare a lookup per pair.
     std::optional<btCollisionObject> object;
+    std::vector<btBroadphaseProxy*> proxyPartners;  // the object's pairs in Bullet's cache
 };
 
 struct BodyEntry {
@@ -75,8 +82,10 @@ struct BodyEntry {
     std::size_t slot = 0;  // index in the system's list
     std::unique_ptr<btCompoundShape> compound;
     std::unique_ptr<btRigidBody> body;
-    std::vector<ColliderEntry*> solids;    // compound children, in this order
-    std::vector<ColliderEntry*> triggers;  // own objects that follow the body
+    std::vector<btBroadphaseProxy*> proxyPartners;  // the body's pairs in Bullet's cache
+    std::vector<ColliderEntry*> solids;             // compound children, in this order
+    std::vector<ColliderEntry*> triggers;           // own objects that follow the body
+    std::vector<ColliderEntry*> movedSolids;        // solids taken again since the last sync
     // Shapes of solids taken out since the compound was built: it holds them until rebuilt.
     std::vector<std::unique_ptr<btCollisionShape>> oldShapes;
     bool compoundDirty = true;
@@ -164,11 +173,21 @@ class PhysicsSystem : public WorldSystem {
     void syncBodyPose(BodyEntry& b);
     void syncStandalone(ColliderEntry& e);
     void syncJoints();
+    // Queues the colliders whose transforms moved or whose fields changed since the last sync,
+    // or all of them.
+    void queueChanged(bool all);
+    void queue(ColliderEntry& e);
+    // Calls f on each collider whose transform or an ancestor's changed since the last call.
+    template <class F>
+    void forEachMoved(F&& f);
+    template <class F>
+    void forEachIn(const std::vector<Transform*>& touched, F& f);
     // Forces and impulses added since the last step, under the constraints of this one.
     void applyPending(BodyEntry& b);
     void addToWorld(BodyEntry& b);
     void removeFromWorld(BodyEntry& b);
     void moveObject(ColliderEntry& e);
+
     // The collider's shape taken again when its transform or fields changed; true when taken.
     bool retakeShape(ColliderEntry& e);
     void takeShape(ColliderEntry& e, const WorldShape& s, unsigned long long poseStamp,
@@ -190,7 +209,6 @@ class PhysicsSystem : public WorldSystem {
     void dropPairsOf(ColliderEntry& e);
     // Pairs of removed colliders leave the lists, and the removed entries go.
     void purgeRemoved();
-    const WorldShape& currentShape(ColliderEntry& e);
     // Object order of an entry's object, rebuilt when the world's order changes.
     unsigned long long objectOrder(const GameObject& o);
     unsigned long long orderKey(ColliderEntry& e);
@@ -215,8 +233,21 @@ class PhysicsSystem : public WorldSystem {
     std::vector<std::unique_ptr<ColliderEntry>> retired_;  // removed, until the next purge
     std::vector<std::unique_ptr<BodyEntry>> bodies_;
     std::vector<std::unique_ptr<JointEntry>> joints_;
-    std::unordered_map<const Collider*, ColliderEntry*> colliderIndex_;
-    std::unordered_map<const RigidBody*, BodyEntry*> bodyIndex_;
+    physics::PointerMap<Collider, ColliderEntry> colliderIndex_;
+    // What each collider's fields were at its last sync, in the order of `colliders_`: compared
+    // before each step, the only cost of a collider that did not move.
+    struct FieldWatch {
+        const Collider* collider;
+        ShapeParams params;
+        bool trigger;
+    };
+    std::vector<FieldWatch> watch_;
+    physics::PointerMap<GameObject, ColliderEntry> byObject_;  // first collider of each object
+    std::vector<ColliderEntry*> queued_;
+    std::vector<Transform*> touched_, walk_;
+    unsigned long long syncCount_ = 0;
+
+    physics::PointerMap<RigidBody, BodyEntry> bodyIndex_;
     // Registered bodies by their object, usually one.
     std::unordered_map<const GameObject*, std::vector<BodyEntry*>> bodiesOnObject_;
     unsigned long long nextSeq_ = 1;

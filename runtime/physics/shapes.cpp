@@ -170,31 +170,7 @@ bool overlapOrdered(const WorldShape& a, const WorldShape& b) {
 
 vec3 WorldShape::axisDirection() const { return rotation * unitAxis(axis); }
 
-ShapeParams shapeParams(const Collider& collider) {
-    ShapeParams p;
-    p.kind = collider.kind();
-    switch (p.kind) {
-        case Collider::Kind::Box: {
-            const auto& box = static_cast<const BoxCollider&>(collider);
-            p.center = box.center;
-            p.size = box.size;
-            break;
-        }
-        case Collider::Kind::Sphere: {
-            const auto& sphere = static_cast<const SphereCollider&>(collider);
-            p.center = sphere.center;
-            p.size = {sphere.radius, 0, 0};
-            break;
-        }
-        case Collider::Kind::Capsule: {
-            const auto& capsule = static_cast<const CapsuleCollider&>(collider);
-            p.center = capsule.center;
-            p.size = {capsule.radius, capsule.height, static_cast<float>(capsule.direction)};
-            break;
-        }
-    }
-    return p;
-}
+ShapeParams shapeParams(const Collider& collider) { return shapeParams(collider, collider.kind()); }
 
 WorldShape worldShape(const Collider& collider) {
     const Transform& t = collider.transform();

@@ -36,6 +36,32 @@ struct ShapeParams {
     friend bool operator==(const ShapeParams&, const ShapeParams&) = default;
 };
 ShapeParams shapeParams(const Collider& collider);
+// The same for a collider whose kind is known: no virtual call.
+inline ShapeParams shapeParams(const Collider& collider, Collider::Kind kind) {
+    ShapeParams p;
+    p.kind = kind;
+    switch (kind) {
+        case Collider::Kind::Box: {
+            const auto& box = static_cast<const BoxCollider&>(collider);
+            p.center = box.center;
+            p.size = box.size;
+            break;
+        }
+        case Collider::Kind::Sphere: {
+            const auto& sphere = static_cast<const SphereCollider&>(collider);
+            p.center = sphere.center;
+            p.size = {sphere.radius, 0, 0};
+            break;
+        }
+        case Collider::Kind::Capsule: {
+            const auto& capsule = static_cast<const CapsuleCollider&>(collider);
+            p.center = capsule.center;
+            p.size = {capsule.radius, capsule.height, static_cast<float>(capsule.direction)};
+            break;
+        }
+    }
+    return p;
+}
 
 // The shape of `collider` from its object's current world pose and scale.
 WorldShape worldShape(const Collider& collider);

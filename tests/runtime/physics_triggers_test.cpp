@@ -159,5 +159,72 @@ TEST(TriggerField, CallbacksMatchEveryPairTestedEachStep) {
     EXPECT_GT(exits, 20);
 }
 
+// What a zone hears while colliders reach it only through an ancestor's move, a field written
+// with no transform change, or a body that falls.
+TEST(TriggerField, FollowsAncestorsWrittenFieldsAndFallingBodies) {
+    World world{test_support::fixedFrames()};
+    world.frame();
+    GameObject& zone = world.createObject("Zone");
+    auto& zoneBox = zone.addComponent<BoxCollider>();
+    zoneBox.size = {2, 2, 2};
+    zoneBox.isTrigger = true;
+    zone.addComponent<FieldProbe>();
+
+    GameObject& grand = world.createObject("Grand");
+    GameObject& parent = world.createObject("Parent", &grand.transform());
+    GameObject& carried = world.createObject("Carried", &parent.transform());
+    carried.transform().setLocalPosition({10, 0, 0});
+    carried.addComponent<RigidBody>().isKinematic = true;
+    carried.addComponent<BoxCollider>();
+
+    GameObject& still = world.createObject("Still");
+    still.transform().setPosition({0, 0, 6});
+    still.addComponent<RigidBody>().isKinematic = true;
+    auto& ball = still.addComponent<SphereCollider>();
+
+    GameObject& faller = world.createObject("Faller");
+    faller.transform().setPosition({-5, 3, 0});
+    faller.addComponent<RigidBody>();
+    GameObject& feet = world.createObject("Feet", &faller.transform());
+    feet.addComponent<SphereCollider>().radius = 0.3f;
+
+    // Scenery that never moves: the few colliders that do are found without a pass over all.
+    for (int i = 0; i < 40; ++i) {
+        GameObject& rock = world.createObject("Rock");
+        rock.transform().setPosition({static_cast<float>(i) * 3, 0, 40});
+        rock.addComponent<BoxCollider>();
+    }
+    auto step = [&] {
+        heard.clear();
+        world.frame();
+        std::sort(heard.begin(), heard.end());
+        return heard;
+    };
+    using Heard = std::vector<std::string>;
+    EXPECT_EQ(step(), Heard{});
+    // The grandparent alone moves: the collider two levels down enters.
+    grand.transform().setPosition({-10, 0, 0});
+    EXPECT_EQ(step(), Heard{"Zone enter Carried"});
+    EXPECT_EQ(step(), Heard{"Zone stay Carried"});
+    // A radius written on a still object reaches the zone.
+    ball.radius = 5.5f;
+    EXPECT_EQ(step(), (Heard{"Zone enter Still", "Zone stay Carried"}));
+    ball.radius = 0.5f;
+    EXPECT_EQ(step(), (Heard{"Zone exit Still", "Zone stay Carried"}));
+    // The zone stops being a trigger: the pair ends.
+    zoneBox.isTrigger = false;
+    EXPECT_EQ(step(), (Heard{"Zone exit Carried"}));
+    zoneBox.isTrigger = true;
+    EXPECT_EQ(step(), (Heard{"Zone enter Carried"}));
+    grand.transform().setPosition({0, 0, 0});
+    EXPECT_EQ(step(), (Heard{"Zone exit Carried"}));
+    // A body falls over the zone: its child collider is heard on the step it arrives.
+    faller.transform().setPosition({0, 1.5f, 0});
+    faller.getComponent<RigidBody>()->setVelocity({0, -10, 0});
+    Heard first;
+    for (int i = 0; i < 10 && first.empty(); ++i) first = step();
+    EXPECT_EQ(first, Heard{"Zone enter Feet"});
+}
+
 }  // namespace
 }  // namespace rescue
