@@ -1,6 +1,13 @@
 """The parts every level scene shares: controller, vehicles, robot, world and UI."""
 from kit import *
 
+CLEAR = [0, 0, 0, 0]              # a group of controls that draws nothing of its own
+SHEET = [0.08, 0.12, 0.18, 0.94]  # the end and pause panels: what stays up behind them is hidden
+
+def stick(i, rect=[60, 50, 200, 200]):
+    """An on-screen joystick on the keyboard's axes, which the robot, tanker and helicopter read."""
+    return obj(i, comps=[{"type": "Joystick", "fields": {"rect": rect}}])
+
 def guided_level():
     """The guides of the first level of each vehicle; they start with the level's content."""
     return obj("guide", "GuidedLevel", comps=[
@@ -85,29 +92,28 @@ def build_scene(variant, levels):
     ui_children = [
         cam("uiCam", [0, 100, 0], [90, 0, 0], depth=-1, ortho=True),
         obj("robotControls", comps=[{"type": "ControlGroup"}]),
-        panel("robotPadkit", [40, 40, 240, 240], [obj("robotJoystick", comps=[{"type": "TextLabel", "fields": {"text": "Move", "rect": [100, 120, 120, 80]}}])]),
-        panel("padkitcanvas", [40, 40, 240, 240]),
+        panel("robotPadkit", [40, 40, 240, 240], [obj("robotJoystick", comps=[{"type": "TextLabel", "fields": {"text": "Move", "rect": [40, 250, 240, 30]}}])]),
+        panel("padkitcanvas", [40, 40, 240, 240], [stick("walkStick")], color=CLEAR),
         panel("robotControl", [1000, 40, 240, 180]),
         panel("robotBack", [20, 640, 100, 60], active=False),
-        panel("tankerDrive", [900, 40, 340, 240], [
-            hold("steerLeft", "<", [920, 60, 100, 100], [], []),
-            hold("steerRight", ">", [1120, 60, 100, 100], [], [])], active=False),
-        panel("vaPadkit", [40, 40, 240, 240], active=False),
+        # the vehicles' control groups; the one shown stays up beside the helicopter's, so it draws nothing
+        panel("tankerDrive", [900, 40, 340, 240], active=False, color=CLEAR),
+        panel("vaPadkit", [40, 40, 240, 240], [stick("driveStick")], active=False, color=CLEAR),
         panel("cannonPanel", [860, 40, 380, 300], [
             hold("rotorRight", "Turn right", [1100, 260, 120, 60], [call("tanker", PA, "OnpointerDown_is_MoveRight")], [call("tanker", PA, "onpointerup_is_MoveRight")]),
             hold("rotorLeft", "Turn left", [880, 260, 120, 60], [call("tanker", PA, "OnpointerDown_is_MoveLeft")], [call("tanker", PA, "onpointerup_is_MoveLeft")]),
             hold("cannonUp", "Up", [990, 180, 120, 60], [call("tanker", PA, "OnPointerDown_is_Move_up")], [call("tanker", PA, "OnPointerUp_is_Move_up")]),
             hold("cannonDown", "Down", [990, 100, 120, 60], [call("tanker", PA, "OnPointerDown_is_Down")], [call("tanker", PA, "OnPointerUp_is_Down")]),
             hold("spray", "Spray", [1120, 50, 120, 70], [call("tanker", PA, "WaterEffect")], [call("tanker", PA, "NoWaterEffect")])], active=False),
-        panel("heliPadkits", [40, 40, 240, 240], active=False),
-        panel("heliControls", [900, 40, 340, 240], active=False),
+        panel("heliPadkits", [40, 40, 240, 240], [stick("flyStick")], active=False, color=CLEAR),
+        panel("heliControls", [900, 40, 340, 240], active=False, color=CLEAR),
         panel("waterControls", [860, 40, 380, 300], [
             hold("heliSpray", "Drop water", [1100, 50, 140, 70], [call("heli", PA, "WaterEffect")], [call("heli", PA, "NoWaterEffect")])], active=False),
-        button("waterFillBtn", "Fill", [1100, 360, 120, 60], [call("heli", PA, "OnWaterFillBtn")], active=False),
-        button("containerDownBtn", "Container down", [1060, 440, 180, 60], [call("heli", PA, "OnWaterContainerDownBtn")], active=False),
-        button("containerUpBtn", "Container up", [1060, 520, 180, 60], [call("heli", PA, "OnWaterContainerUpBtn")], active=False),
-        button("cagedownbtn", "Lower cage", [1060, 600, 180, 60], [call("heli", PA, "OnCageDownButton")], active=False),
-        button("ropebtn", "Rope", [1060, 360, 120, 60], [call("heli", PA, "Ropedown")], active=False),
+        button("waterFillBtn", "Fill", [1060, 360, 180, 60], [call("heli", PA, "OnWaterFillBtn")], active=False),
+        button("containerDownBtn", "Container down", [1060, 420, 180, 60], [call("heli", PA, "OnWaterContainerDownBtn")], active=False),
+        button("containerUpBtn", "Container up", [1060, 420, 180, 60], [call("heli", PA, "OnWaterContainerUpBtn")], active=False),
+        button("cagedownbtn", "Lower cage", [1060, 420, 180, 60], [call("heli", PA, "OnCageDownButton")], active=False),
+        button("ropebtn", "Rope", [1060, 360, 180, 60], [call("heli", PA, "Ropedown")], active=False),
         button("heliBtn", "Helicopter", [560, 640, 160, 60], [call("tanker", PA, "OnTransform2Helibtn")], active=False),
         label("heliTxt", "Switch to the helicopter", [480, 590, 320, 40], active=False),
         label("fireblowntext", "Fire put out!", [490, 460, 300, 60], active=False),
@@ -119,24 +125,24 @@ def build_scene(variant, levels):
         obj("tankerCtl", comps=[{"type": "ControlGroup"}]),
         obj("heliCtl", comps=[{"type": "ControlGroup"}]),
         label("instruction", "", [340, 20, 600, 40]),
-        label("timerText", "", [1140, 660, 120, 40]),
-        panel("timer", [1120, 650, 150, 60], active=False),
+        label("timerText", "", [905, 660, 120, 40]),
+        panel("timer", [890, 650, 150, 60], active=False),
         panel("levelComplete", [290, 110, 700, 500], [
             label("levelCompleteTitle", "Level complete!", [440, 490, 400, 80]),
             button("nextLevelBtn", "Next level", [540, 270, 200, 70], [call("gc", "GameController", "NextLevel")]),
             button("winRetryBtn", "Retry", [540, 190, 200, 70], [call("gc", "GameController", "RetryLevel")]),
-            button("winMenuBtn", "Menu", [540, 120, 200, 60], [call("gc", "GameController", "MainMenu")])], active=False),
+            button("winMenuBtn", "Menu", [540, 120, 200, 60], [call("gc", "GameController", "MainMenu")])], active=False, color=SHEET),
         panel("finalComplete", [290, 110, 700, 500], [
             label("finalTitle", "Every level done!", [440, 490, 400, 80]),
-            button("finalMenuBtn", "Menu", [540, 190, 200, 70], [call("gc", "GameController", "MainMenu")])], active=False),
+            button("finalMenuBtn", "Menu", [540, 190, 200, 70], [call("gc", "GameController", "MainMenu")])], active=False, color=SHEET),
         panel("levelFailed", [290, 110, 700, 500], [
             label("failedTitle", "Level failed", [440, 490, 400, 80]),
             button("failRetryBtn", "Retry", [540, 270, 200, 70], [call("gc", "GameController", "RetryLevel")]),
-            button("failMenuBtn", "Menu", [540, 190, 200, 70], [call("gc", "GameController", "MainMenu")])], active=False),
+            button("failMenuBtn", "Menu", [540, 190, 200, 70], [call("gc", "GameController", "MainMenu")])], active=False, color=SHEET),
         panel("gameExit", [390, 210, 500, 300], active=False),
         panel("pauseMenu", [290, 110, 700, 500], [
             button("resumeBtn", "Resume", [540, 350, 200, 70], [call("gc", "GameController", "ResumeGame")]),
-            button("pauseMenuBtn", "Menu", [540, 250, 200, 70], [call("gc", "GameController", "MainMenu")])], active=False),
+            button("pauseMenuBtn", "Menu", [540, 250, 200, 70], [call("gc", "GameController", "MainMenu")])], active=False, color=SHEET),
         button("pauseBtn", "Pause", [20, 560, 100, 60], [call("gc", "GameController", "PauseGame")]),
         panel("helpScreen", [290, 110, 700, 500], active=False),
         panel("loadingScreen", [0, 0, 1280, 720], [label("loadingText", "Loading...", [540, 330, 200, 60])], active=False, color=[0, 0, 0, 1]),
@@ -158,7 +164,7 @@ def build_scene(variant, levels):
         "SFX_Elements": {"BGMusicLoops": [ref("music")], "CountDown": ref("countDown")},
         "Levels": records}}])
 
-    def vehicle_fields(me, anim, controls, cam, corners, jet):
+    def vehicle_fields(me, anim, controls, cam, corners, jet, watercam):
         return {
             "p1": {"obj": ref("robot"), "controls": ref("robotControls"), "cam": ref("robotCam"), "padkitcontrols": ref("robotPadkit"),
                    "control": ref("robotControl"), "robotback": ref("robotBack"), "Bori": ref("bori"), "cagedooropencam": ref("cageCam")},
@@ -168,7 +174,7 @@ def build_scene(variant, levels):
                    "ropemovecam": ref("ropeCam"), "waterthroughcontrols": ref("cannonPanel"), "doorcam": ref("doorCam"),
                    "t1cam": ref("t1cam"), "t2cam": ref("t2cam"), "t3cam": ref("t3cam")},
             "corners": [ref(c) for c in corners], "water1": ref(jet),
-            "Tutoriapath1": [ref(f"path{k}") for k in range(6)], "watercam": ref("watercam"), "dRVcam": ref("dRVcam"),
+            "Tutoriapath1": [ref(f"path{k}") for k in range(6)], "watercam": ref(watercam), "dRVcam": ref("dRVcam"),
             "waterpump": ref("waterpump"), "rope": ref("rope"), "animalrope": ref("animalRope"), "MainRotar": ref("mainRotar"),
             "CylinderUp": ref("cylinderUp"), "pumprotar": ref("pumpArm"), "water": ref("water"), "Cage": ref("cage"),
             "waterpool": ref("waterpoolMark"), "waterfilcol": ref("waterfilcol"), "tutorialcam": ref("tutorialcam"),
@@ -187,7 +193,7 @@ def build_scene(variant, levels):
     tanker = obj("tanker", "Tanker", pos=[-20, 0.8, 0], comps=[
         {"type": "RigidBody", "fields": {"mass": 1500, "useGravity": False}}, box([2.4, 1.6, 5], False),
         {"type": "CarController", "fields": {"followCamera": ref("driveCam")}}, {"type": "Animator", "fields": {"enabled": False}},
-        {"type": PA, "fields": vehicle_fields("tanker", "tankerModel", "tankerDrive", "driveCam", ["tc0", "tc1", "tc2", "tc3"], "jet")},
+        {"type": PA, "fields": vehicle_fields("tanker", "tankerModel", "tankerDrive", "driveCam", ["tc0", "tc1", "tc2", "tc3"], "jet", "watercam")},
         {"type": "MinimapMarker"}],
         children=[corner("tc0", [-1.1, 0, 2.4]), corner("tc1", [1.1, 0, 2.4]), corner("tc2", [1.1, 0, -2.4]), corner("tc3", [-1.1, 0, -2.4]),
                   # the tanker's guided panels hang under its look, so they show only while it is the vehicle shown
@@ -209,11 +215,11 @@ def build_scene(variant, levels):
     heli = obj("heli", "Helicopter", pos=[0, 0.5, 0], active=False, comps=[
         {"type": "RigidBody", "fields": {"useGravity": False, "constraints": 116}}, box([3, 2, 6], False),
         {"type": "CarController"}, {"type": "Animator", "fields": {"enabled": False}},
-        {"type": PA, "fields": vehicle_fields("heli", "heliModel", "heliControls", "heliCam", ["hc0", "hc1", "hc2", "hc3"], "heliJet")},
+        {"type": PA, "fields": vehicle_fields("heli", "heliModel", "heliControls", "heliCam", ["hc0", "hc1", "hc2", "hc3"], "heliJet", "heliWaterCam")},
         {"type": "HelicopterActive", "fields": {
             "p1": {"obj": ref("robot"), "controls": ref("robotControls"), "cam": ref("robotCam"), "padkitcontrols": ref("robotPadkit")},
             "p2": {"obj": ref("heli"), "controls": ref("heliControls"), "cam": ref("heliCam"), "watercontrols": ref("waterControls")},
-            "corners": [ref(c) for c in ["hc0", "hc1", "hc2", "hc3"]], "water1": ref("heliJet"), "watercam": ref("watercam"),
+            "corners": [ref(c) for c in ["hc0", "hc1", "hc2", "hc3"]], "water1": ref("heliJet"), "watercam": ref("heliWaterCam"),
             "dRVcam": ref("dRVcam"), "waterpump": ref("waterpump")}},
         {"type": "MinimapMarker"}],
         children=[corner("hc0", [-1.2, 0, 2.5]), corner("hc1", [1.2, 0, 2.5]), corner("hc2", [1.2, 0, -2.5]), corner("hc3", [-1.2, 0, -2.5]),
@@ -238,7 +244,8 @@ def build_scene(variant, levels):
                   obj("cagepos", "CagePoint", pos=[0, -1, -2]),
                   cam("heliCam", [0, 8, -14], [20, 0, 0], active=False), cam("tutorialcam", [6, 4, 6], [20, -135, 0], active=False),
                   cam("ropeCam", [0, 2, -6], [40, 0, 0], active=False), cam("cageCam", [4, 1, -4], [10, -45, 0], active=False),
-                  cam("dRVcam", [0, 8, -14], [20, 0, 0], active=False)])
+                  cam("dRVcam", [0, 8, -14], [20, 0, 0], active=False),
+                  cam("heliWaterCam", [0, 5, -6], [25, 0, 0], active=False)])
     robot = obj("robot", "Robot", tag="Robot", pos=[-6, 1, -10], comps=[
         {"type": "RigidBody", "fields": {"useGravity": False}}, box([1, 2, 1], False),
         {"type": "WalkingController"}, {"type": "WalkingInput"}, {"type": "Animator"}, {"type": "MinimapMarker"},
