@@ -198,7 +198,9 @@ int play(const PlayOptions& o, std::ostream& out, std::ostream& err) {
             window.beginFrame();
             renderer.draw(world, box);
             ui.draw(world, box, input.pointer(), input.pointerHeld());
-            const bool shoot = !o.screenshot.empty() && frames >= o.frames;
+            // A script that ends before --frames is shot at its end.
+            const bool shoot =
+                !o.screenshot.empty() && (frames >= o.frames || (scripted && driver.done()));
             window.endFrame(!shoot);
             if (shoot) {
                 if (!window.screenshot(o.screenshot)) {
