@@ -2,7 +2,7 @@
 from kit import *
 
 CLEAR = [0, 0, 0, 0]              # a group of controls that draws nothing of its own
-SHEET = [0.08, 0.12, 0.18, 0.94]  # the end and pause panels: what stays up behind them is hidden
+SHEET = [0.08, 0.12, 0.18, 1]     # the end and pause panels: what stays up behind them is hidden
 
 def stick(i, rect=[60, 50, 200, 200]):
     """An on-screen joystick on the keyboard's axes, which the robot, tanker and helicopter read."""
@@ -199,8 +199,11 @@ def build_scene(variant, levels):
                   # the tanker's guided panels hang under its look, so they show only while it is the vehicle shown
                   obj("tankerModel", "Body", comps=[{"type": "Animator"}, shape("box", RED)], scale=[2.4, 1.6, 5],
                       children=[panel("t1msgPanel", [300, 420, 680, 220], active=False)] + t1),
-                  obj("mainRotar", "MainRotor", pos=[0, 1, 0.5], comps=[shape("cylinder", GREY)], children=[
-                      obj("cylinderUp", "Cannon", pos=[0, 0.6, 0], comps=[shape("cylinder", WHITE)], children=[
+                  # the rotor and cannon looks are children of their own: one unit cylinder inside the other flickers
+                  obj("mainRotar", "MainRotor", pos=[0, 1, 0.5], children=[
+                      obj("rotorLook", "RotorLook", comps=[shape("cylinder", GREY)], scale=[1.4, 0.4, 1.4]),
+                      obj("cylinderUp", "Cannon", pos=[0, 0.6, 0], children=[
+                          obj("cannonLook", "CannonLook", pos=[0, 0.2, 0], comps=[shape("cylinder", WHITE)], scale=[0.4, 1, 0.4]),
                           obj("jet", "Jet", active=False, comps=[
                               {"type": "RigidBody", "fields": {"useGravity": False, "isKinematic": True}}, box([0.6, 0.6, 14], True, None, [0, 0, 7]),
                               {"type": "WaterParticlesEffect"}, {"type": "ParticleEffect"}, shape("capsule", BLUE)])])]),
@@ -242,10 +245,11 @@ def build_scene(variant, levels):
                   obj("cagedoor", "CageDoor", pos=[0, -1, -3], comps=[{"type": "Animator"}, box([2, 2, 1], True, False)]),
                   obj("animalTrigger", "AnimalTrigger", pos=[0, -1, -2], comps=[box([2, 2, 2], True, False)]),
                   obj("cagepos", "CagePoint", pos=[0, -1, -2]),
-                  cam("heliCam", [0, 8, -14], [20, 0, 0], active=False), cam("tutorialcam", [6, 4, 6], [20, -135, 0], active=False),
-                  cam("ropeCam", [0, 2, -6], [40, 0, 0], active=False), cam("cageCam", [4, 1, -4], [10, -45, 0], active=False),
-                  cam("dRVcam", [0, 8, -14], [20, 0, 0], active=False),
-                  cam("heliWaterCam", [0, 5, -6], [25, 0, 0], active=False)])
+                  # above the tanker's: in helicopter levels the tanker's drive camera is left on as well
+                  cam("heliCam", [0, 8, -14], [20, 0, 0], active=False, depth=2), cam("tutorialcam", [6, 4, 6], [20, -135, 0], active=False, depth=2),
+                  cam("ropeCam", [0, 2, -6], [40, 0, 0], active=False, depth=2), cam("cageCam", [4, 1, -4], [10, -45, 0], active=False, depth=2),
+                  cam("dRVcam", [0, 8, -14], [20, 0, 0], active=False, depth=2),
+                  cam("heliWaterCam", [0, 5, -6], [25, 0, 0], active=False, depth=2)])
     robot = obj("robot", "Robot", tag="Robot", pos=[-6, 1, -10], comps=[
         {"type": "RigidBody", "fields": {"useGravity": False}}, box([1, 2, 1], False),
         {"type": "WalkingController"}, {"type": "WalkingInput"}, {"type": "Animator"}, {"type": "MinimapMarker"},
