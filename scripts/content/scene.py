@@ -198,7 +198,7 @@ def build_scene(variant, levels):
         children=[corner("tc0", [-1.1, 0, 2.4]), corner("tc1", [1.1, 0, 2.4]), corner("tc2", [1.1, 0, -2.4]), corner("tc3", [-1.1, 0, -2.4]),
                   # the tanker's guided panels hang under its look, so they show only while it is the vehicle shown
                   obj("tankerModel", "Body", comps=[{"type": "Animator"}, shape("box", RED)], scale=[2.4, 1.6, 5],
-                      children=[panel("t1msgPanel", [300, 420, 680, 220], active=False)] + t1),
+                      children=[panel("t1msgPanel", [300, 420, 680, 220], active=False, color=CLEAR)] + t1),
                   # the rotor and cannon looks are children of their own: one unit cylinder inside the other flickers
                   obj("mainRotar", "MainRotor", pos=[0, 1, 0.5], children=[
                       obj("rotorLook", "RotorLook", comps=[shape("cylinder", GREY)], scale=[1.4, 0.4, 1.4]),
@@ -206,7 +206,9 @@ def build_scene(variant, levels):
                           obj("cannonLook", "CannonLook", pos=[0, 0.2, 0], comps=[shape("cylinder", WHITE)], scale=[0.4, 1, 0.4]),
                           obj("jet", "Jet", active=False, comps=[
                               {"type": "RigidBody", "fields": {"useGravity": False, "isKinematic": True}}, box([0.6, 0.6, 14], True, None, [0, 0, 7]),
-                              {"type": "WaterParticlesEffect"}, {"type": "ParticleEffect"}, shape("capsule", BLUE)])])]),
+                              {"type": "WaterParticlesEffect"}, {"type": "ParticleEffect"}],
+                              # the stream along the jet's reach
+                              children=[obj("jetLook", "JetLook", pos=[0, 0, 7], euler=[90, 0, 0], scale=[0.5, 7, 0.5], comps=[shape("capsule", BLUE)])])])]),
                   obj("pumpArm", "PumpArm", pos=[0, 1, -1.5], comps=[shape("box", GREY)], scale=[0.3, 0.3, 1.2]),
                   obj("upperCylStop", "UpperCylinderStop", pos=[0, 2.5, 0.5], comps=[box([0.5, 0.5, 0.5])]),
                   obj("lowerPumpStop", "LowerPumpStop", pos=[0, 0.6, -1.5], comps=[box([0.5, 0.5, 0.5])]),
@@ -227,7 +229,7 @@ def build_scene(variant, levels):
         {"type": "MinimapMarker"}],
         children=[corner("hc0", [-1.2, 0, 2.5]), corner("hc1", [1.2, 0, 2.5]), corner("hc2", [1.2, 0, -2.5]), corner("hc3", [-1.2, 0, -2.5]),
                   obj("heliModel", "Body", comps=[{"type": "Animator"}, shape("capsule", YEL)], scale=[3, 2, 6],
-                      children=[panel("t2msgPanel", [300, 420, 680, 220], active=False)] + t2),
+                      children=[panel("t2msgPanel", [300, 420, 680, 220], active=False, color=CLEAR)] + t2),
                   obj("container", "Container", pos=[0, -3, 0], comps=[
                       {"type": "RigidBody", "fields": {"useGravity": False}}, box([1.5, 1.5, 1.5], False),
                       {"type": "ContainerInwater", "fields": {"Helicopter": ref("heli")}}, shape("cylinder", GREY)],
