@@ -107,7 +107,7 @@ def build_scene(variant, levels):
             hold("spray", "Spray", [1120, 50, 120, 70], [call("tanker", PA, "WaterEffect")], [call("tanker", PA, "NoWaterEffect")])], active=False),
         panel("heliPadkits", [40, 40, 240, 240], [stick("flyStick")], active=False, color=CLEAR),
         panel("heliControls", [900, 40, 340, 240], active=False, color=CLEAR),
-        panel("waterControls", [860, 40, 380, 300], [
+        panel("waterControls", [1090, 40, 160, 90], [
             hold("heliSpray", "Drop water", [1100, 50, 140, 70], [call("heli", PA, "WaterEffect")], [call("heli", PA, "NoWaterEffect")])], active=False),
         button("waterFillBtn", "Fill", [1060, 360, 180, 60], [call("heli", PA, "OnWaterFillBtn")], active=False),
         button("containerDownBtn", "Container down", [1060, 420, 180, 60], [call("heli", PA, "OnWaterContainerDownBtn")], active=False),
@@ -228,7 +228,7 @@ def build_scene(variant, levels):
             "dRVcam": ref("dRVcam"), "waterpump": ref("waterpump")}},
         {"type": "MinimapMarker"}],
         children=[corner("hc0", [-1.2, 0, 2.5]), corner("hc1", [1.2, 0, 2.5]), corner("hc2", [1.2, 0, -2.5]), corner("hc3", [-1.2, 0, -2.5]),
-                  obj("heliModel", "Body", comps=[{"type": "Animator"}, shape("capsule", YEL)], scale=[3, 2, 6],
+                  obj("heliModel", "Body", comps=[{"type": "Animator"}, shape("capsule", YEL)], euler=[90, 0, 0], scale=[2.4, 3, 2],  # lying along its flight
                       children=[panel("t2msgPanel", [300, 420, 680, 220], active=False, color=CLEAR)] + t2),
                   obj("container", "Container", pos=[0, -3, 0], comps=[
                       {"type": "RigidBody", "fields": {"useGravity": False}}, box([1.5, 1.5, 1.5], False),
@@ -251,7 +251,7 @@ def build_scene(variant, levels):
                   cam("heliCam", [0, 8, -14], [20, 0, 0], active=False, depth=2), cam("tutorialcam", [6, 4, 6], [20, -135, 0], active=False, depth=2),
                   cam("ropeCam", [0, 2, -6], [40, 0, 0], active=False, depth=2), cam("cageCam", [4, 1, -4], [10, -45, 0], active=False, depth=2),
                   cam("dRVcam", [0, 8, -14], [20, 0, 0], active=False, depth=2),
-                  cam("heliWaterCam", [0, 5, -6], [25, 0, 0], active=False, depth=2)])
+                  cam("heliWaterCam", [0, 7, -11], [28, 0, 0], active=False, depth=2)])
     robot = obj("robot", "Robot", tag="Robot", pos=[-6, 1, -10], comps=[
         {"type": "RigidBody", "fields": {"useGravity": False}}, box([1, 2, 1], False),
         {"type": "WalkingController"}, {"type": "WalkingInput"}, {"type": "Animator"}, {"type": "MinimapMarker"},
