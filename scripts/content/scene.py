@@ -124,7 +124,7 @@ def build_scene(variant, levels):
         obj("waterSlider", comps=[{"type": "Slider", "fields": {"value": 0, "rect": [440, 630, 400, 30]}}], active=False),
         obj("tankerCtl", comps=[{"type": "ControlGroup"}]),
         obj("heliCtl", comps=[{"type": "ControlGroup"}]),
-        label("instruction", "", [340, 20, 600, 40]),
+        label("instruction", "", [190, 10, 900, 40]),  # wide: some objectives take two lines
         label("timerText", "", [905, 660, 120, 40]),
         panel("timer", [890, 650, 150, 60], active=False),
         panel("levelComplete", [290, 110, 700, 500], [
