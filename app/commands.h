@@ -1,9 +1,12 @@
 #pragma once
 // The subcommands of `rescue`, behind the command-line parsing of main.cpp. Each returns the
 // process exit code.
+#include <iosfwd>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "app/walkthrough.h"
 
 namespace rescue::app {
 
@@ -17,13 +20,19 @@ struct LevelChoice {
 // 1 when an expectation failed, 2 when a file is malformed.
 int runScenarios(const std::vector<std::string>& files);
 
-// Until the game's levels and walkthroughs exist, runs the engine demos listed in
-// content/demo/index.json, saying so first.
+// Plays the walkthrough of the level asked for (animals, level 1, tanker by default) headless:
+// a line per objective as it is reported, then the outcome. 1 when it is not won or there is no
+// walkthrough for the choice.
 int play(const LevelChoice& choice, bool window);
 
-// Runs the engine demos: a header line per demo, then a closing count. 1 when one failed.
-int runDemos(const std::string& contentDir);
+// Runs the walkthroughs named (file names without ".json", or paths), else all of
+// content/walkthroughs/, those of `choice` only; a progress line on stderr, then the table.
+// 1 when one is not won, 2 when a name is unknown.
+int walk(const std::vector<std::string>& names, const LevelChoice& choice);
 
-int walk(const LevelChoice& choice);
+// The table of a walk: variant, level, vehicle, outcome, objectives, game and real time; the
+// failed checks of each one not won; a closing total.
+void printWalkTable(const std::vector<Walkthrough>& walked, const std::vector<WalkResult>& results,
+                    std::ostream& out);
 
 }  // namespace rescue::app

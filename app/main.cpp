@@ -9,6 +9,8 @@
 
 #ifdef RESCUE_HAVE_WINDOW
 #include "desktop/play.h"
+#elif defined(RESCUE_WINDOW_PROGRAM)
+#include "app/window_program.h"
 #endif
 
 namespace {
@@ -70,8 +72,12 @@ int main(int argc, char** argv) {
     check->add_option("scene", scenes, "scene or template files (JSON)");
 
     rescue::app::LevelChoice walkChoice;
+    std::vector<std::string> walkNames;
     CLI::App* walk =
         app.add_subcommand("walk", "Run the walkthroughs of the levels asked for (all by default)");
+    walk->add_option(
+        "names", walkNames,
+        "walkthroughs: names in content/walkthroughs/ (animals_level01_tanker) or files");
     addLevelChoice(*walk, walkChoice);
 
     try {
@@ -114,10 +120,16 @@ int main(int argc, char** argv) {
             if (windowAsked) return 1;
             std::cout << "No window could open: playing headless.\n";
         }
+#elif defined(RESCUE_WINDOW_PROGRAM)
+        if (windowAsked || (!headless && rescue::app::displayAvailable())) {
+            rescue::app::runWindowProgram(RESCUE_WINDOW_PROGRAM, argv);
+            if (windowAsked) return 1;
+            std::cout << "No window could open: playing headless.\n";
+        }
 #endif
         return rescue::app::play(playChoice, windowAsked && !headless);
     }
     if (*run) return rescue::app::runScenarios(scenarios);
     if (*check) return rescue::checkScenes(scenes, std::cout);
-    return rescue::app::walk(walkChoice);
+    return rescue::app::walk(walkNames, walkChoice);
 }

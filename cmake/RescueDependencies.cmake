@@ -2,7 +2,8 @@
 # what is missing). Each becomes an imported target, so its headers are SYSTEM includes:
 #   nlohmann_json::nlohmann_json  OpenSSL::Crypto  glm::glm  PkgConfig::BULLET
 #   Recast::Recast (Recast, Detour, DetourCrowd, DetourTileCache)  CLI11::CLI11  Threads::Threads
-#   Rescue::Window (SDL2, Dear ImGui with its SDL2 and OpenGL 3 back ends, stb, OpenGL), optional
+#   Rescue::Window (SDL2, SDL2_mixer, Dear ImGui with its SDL2 and OpenGL 3 back ends, stb,
+#   OpenGL), optional
 
 find_package(PkgConfig REQUIRED)
 find_package(Threads REQUIRED)
@@ -19,6 +20,15 @@ endif()
 find_package(OpenSSL QUIET COMPONENTS Crypto)
 if(NOT OpenSSL_FOUND)
   rescue_missing("OpenSSL" libssl-dev)
+elseif(TARGET OpenSSL::Crypto)
+  # libssl-dev ships libcrypto.a beside the shared library: linked in, the digest costs a process
+  # no library to load and relocate at start (about 4,000 symbol relocations).
+  get_filename_component(crypto_dir "${OPENSSL_CRYPTO_LIBRARY}" DIRECTORY)
+  if(EXISTS "${crypto_dir}/libcrypto.a")
+    set_target_properties(OpenSSL::Crypto PROPERTIES
+      IMPORTED_LOCATION "${crypto_dir}/libcrypto.a"
+      INTERFACE_LINK_LIBRARIES "${CMAKE_DL_LIBS};Threads::Threads")
+  endif()
 endif()
 
 # Debian 12's glm ships a CMake config; otherwise use the headers alone.
@@ -70,12 +80,16 @@ set(RESCUE_WINDOW_DEPS_FOUND OFF)
 set(RESCUE_WINDOW_MISSING "")
 if(RESCUE_WINDOW)
   pkg_check_modules(SDL2 QUIET IMPORTED_TARGET sdl2)
+  pkg_check_modules(SDL2_MIXER QUIET IMPORTED_TARGET SDL2_mixer)
   pkg_check_modules(IMGUI QUIET IMPORTED_TARGET imgui)
   pkg_check_modules(STB QUIET IMPORTED_TARGET stb)
   set(OpenGL_GL_PREFERENCE GLVND)
   find_package(OpenGL QUIET)
   if(NOT SDL2_FOUND)
     list(APPEND RESCUE_WINDOW_MISSING "SDL2 (libsdl2-dev)")
+  endif()
+  if(NOT SDL2_MIXER_FOUND)
+    list(APPEND RESCUE_WINDOW_MISSING "SDL2_mixer (libsdl2-mixer-dev)")
   endif()
   if(NOT IMGUI_FOUND)
     list(APPEND RESCUE_WINDOW_MISSING "Dear ImGui (libimgui-dev)")
@@ -91,7 +105,7 @@ if(RESCUE_WINDOW)
     # libimgui.a holds the SDL2 and OpenGL 3 back ends, so it comes before SDL2 and GL.
     add_library(Rescue::Window INTERFACE IMPORTED)
     target_link_libraries(Rescue::Window INTERFACE
-      PkgConfig::IMGUI PkgConfig::STB PkgConfig::SDL2 OpenGL::GL ${CMAKE_DL_LIBS})
+      PkgConfig::IMGUI PkgConfig::STB PkgConfig::SDL2_MIXER PkgConfig::SDL2 OpenGL::GL ${CMAKE_DL_LIBS})
   endif()
   string(REPLACE ";" ", " RESCUE_WINDOW_MISSING "${RESCUE_WINDOW_MISSING}")
 endif()

@@ -99,6 +99,9 @@ if(TARGET rescue)
   add_test(NAME content/generated
     COMMAND python3 "${PROJECT_SOURCE_DIR}/scripts/content/make.py" --check)
   set_tests_properties(content/generated PROPERTIES LABELS content)
+  add_test(NAME content/sprites
+    COMMAND python3 "${PROJECT_SOURCE_DIR}/scripts/content/sprites.py" --check)
+  set_tests_properties(content/sprites PROPERTIES LABELS content)
   rescue_glob(walkthrough_files "content/walkthroughs/*.json")
   foreach(file IN LISTS walkthrough_files)
     file(RELATIVE_PATH path "${PROJECT_SOURCE_DIR}" "${file}")

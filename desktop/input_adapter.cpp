@@ -81,6 +81,8 @@ bool inside(const vec4& r, vec2 p) {
 
 float rounded(float v) { return std::round(v * 1000.0f) / 1000.0f; }
 
+bool near(vec2 a, vec2 b) { return glm::length(a - b) < 1e-3f; }
+
 }  // namespace
 
 std::string InputAdapter::selector(const GameObject& object) const {
@@ -215,6 +217,27 @@ void InputAdapter::releasePointer(bool tap) {
     }
 }
 
+void InputAdapter::steerShownJoysticks(vec2 k) {
+    if (k == vec2(0) && keyStick_ == vec2(0)) return;
+    vec2 want{rounded(k.x), rounded(k.y)};
+    if (const float len = glm::length(want); len > 1) want /= len;
+    world_.visitObjects(false, [&](GameObject& o) {
+        auto* j = o.getComponent<Joystick>();
+        // The keyboard axes already feed a walking pad; the pointer's stick is the pointer's.
+        if (!j || !j->isActiveAndEnabled() || &o == pressed_.object ||
+            (j->horizontalAxis == "Horizontal" && j->verticalAxis == "Vertical"))
+            return false;
+        if (k == vec2(0)) {
+            if (j->held() && near(j->value(), keyStick_))
+                queue({{"call", selector(o) + "/Joystick.release"}});
+        } else if (!j->held() || !near(j->value(), want)) {
+            queue({{"call", selector(o) + "/Joystick.setInput"}, {"args", {k.x, k.y}}});
+        }
+        return false;
+    });
+    keyStick_ = want;
+}
+
 void InputAdapter::applyDue(ScenarioDriver& driver, long long frame) {
     // The keyboard axes, the mouse axes and the wheel, written when they change.
     const float h =
@@ -232,6 +255,7 @@ void InputAdapter::applyDue(ScenarioDriver& driver, long long frame) {
             sentAxes_[i] = values[i];
         }
     if (!axes.empty()) queued_.insert(queued_.begin(), Json{{"axis", axes}});
+    steerShownJoysticks({h, v});
     mouseDx_ = mouseDy_ = wheel_ = 0;
     if (held_ && glm::length(pointer_ - sentPointer_) >= 1.0f) {
         queued_.insert(

@@ -39,6 +39,9 @@ class InputAdapter {
     // How a scenario names the object: "#id" in the active scene's file, else its path.
     std::string selector(const GameObject& object) const;
 
+    // The ad service sends a notification ("rewardedVideoLoaded", "rewardReceived").
+    void notifyAds(const std::string& notification) { queue({{"ads", notification}}); }
+
     vec2 pointer() const { return pointer_; }
     bool pointerHeld() const { return held_; }
 
@@ -48,6 +51,8 @@ class InputAdapter {
     // Lets the pointer go; `tap`: over the control it went down on, that is a tap.
     void releasePointer(bool tap);
     void dragTo(vec2 p);
+    // The keyboard's stick `k` onto every shown joystick of other axes than the keyboard's own.
+    void steerShownJoysticks(vec2 k);
 
     World& world_;
     UiLayer& ui_;
@@ -58,6 +63,7 @@ class InputAdapter {
     float mouseDx_ = 0, mouseDy_ = 0, wheel_ = 0;
     float sentAxes_[5] = {0, 0, 0, 0, 0};  // Horizontal, Vertical, Mouse X, Mouse Y, wheel
     bool axisKeys_[8] = {};                // left right down up, then A D S W
+    vec2 keyStick_{0};                     // what the keys last gave the shown joysticks
     std::set<std::string> heldKeys_;
 };
 

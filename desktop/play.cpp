@@ -1,6 +1,7 @@
 #include "desktop/play.h"
 
 #include <SDL.h>
+#include <imgui.h>
 
 #include <algorithm>
 #include <chrono>
@@ -10,8 +11,10 @@
 #include <iostream>
 #include <vector>
 
+#include "desktop/ads_overlay.h"
 #include "desktop/input_adapter.h"
 #include "desktop/link_opener.h"
+#include "desktop/mixer_audio.h"
 #include "desktop/scene_renderer.h"
 #include "desktop/ui_layer.h"
 #include "desktop/window.h"
@@ -158,6 +161,16 @@ int play(const PlayOptions& o, std::ostream& out, std::ostream& err) {
         UiLayer ui(settings.contentDir);
         SceneRenderer renderer;
         InputAdapter input(world, ui);
+        AdsOverlay adsOverlay;
+        // The speakers when a sound device opens; silent (as headless) otherwise.
+        MixerAudio* sound = nullptr;
+        if (auto mixer = std::make_unique<MixerAudio>(settings.contentDir + "/sounds");
+            mixer->ok()) {
+            sound = mixer.get();
+            world.setAudio(std::move(mixer));
+        } else {
+            out << "sound off: " << mixer->error() << '\n';
+        }
         input.recording = !o.record.empty();
         const Json startPrefs = readValue(world, "prefs");
         const Json startSave = readValue(world, "saveFile");
@@ -181,7 +194,19 @@ int play(const PlayOptions& o, std::ostream& out, std::ostream& err) {
             while (SDL_PollEvent(&e)) {
                 window.processEvent(e);
                 if (e.type == SDL_QUIT) open = false;
-                if (!scripted) input.handle(e, window.pointerBox());
+                if (scripted) continue;
+                if (e.type == SDL_KEYDOWN && !e.key.repeat &&
+                    (e.key.keysym.sym == SDLK_F7 || e.key.keysym.sym == SDLK_F8)) {
+                    const char* n =
+                        e.key.keysym.sym == SDLK_F7 ? "rewardedVideoLoaded" : "rewardReceived";
+                    input.notifyAds(n);
+                    adsOverlay.sent(n);
+                    continue;
+                }
+                // The ads panel takes the clicks over it.
+                const bool mouse = e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEWHEEL;
+                if (mouse && ImGui::GetIO().WantCaptureMouse) continue;
+                input.handle(e, window.pointerBox());
             }
             if (!open) break;
             const auto now = Clock::now();
@@ -192,12 +217,16 @@ int play(const PlayOptions& o, std::ostream& out, std::ostream& err) {
             last = now;
 
             driver.runFrame();
+            if (sound) sound->update();
             ++frames;
             const auto simulated = Clock::now();
             const Letterbox box = window.box();
             window.beginFrame();
             renderer.draw(world, box);
             ui.draw(world, box, input.pointer(), input.pointerHeld());
+            if (!scripted)
+                if (const std::string n = adsOverlay.draw(world, box); !n.empty())
+                    input.notifyAds(n);
             // A script that ends before --frames is shot at its end.
             const bool shoot =
                 !o.screenshot.empty() && (frames >= o.frames || (scripted && driver.done()));

@@ -44,30 +44,67 @@ bool plainName(const std::string& name) {
     });
 }
 
+constexpr Color kButton{0.14f, 0.27f, 0.45f, 1};
+constexpr Color kButtonEdge{0.55f, 0.68f, 0.85f, 1};
+
+// Light text gets a soft dark shadow, so that it reads over light images too.
+void shadowed(ImDrawList& dl, ImFont* font, float size, ImVec2 at, Color c, float alpha,
+              const char* s, float wrap, float scale) {
+    if (0.3f * c.r + 0.59f * c.g + 0.11f * c.b > 0.6f) {
+        const float d = std::max(1.0f, 1.5f * scale);
+        dl.AddText(font, size, ImVec2(at.x + d, at.y + d), rgba({0, 0, 0, 0.55f * c.a}, alpha), s,
+                   nullptr, wrap);
+    }
+    dl.AddText(font, size, at, rgba(c, alpha), s, nullptr, wrap);
+}
+
 void text(ImDrawList& dl, const Letterbox& box, const vec4& r, const std::string& s, Color c,
           float alpha) {
     if (s.empty()) return;
     ImFont* font = ImGui::GetFont();
-    const auto [a, b] = corners(box, r);
+    auto [a, b] = corners(box, r);
+    // A little air at the sides, so that text does not touch a button's edges.
+    const float pad = std::min(0.06f * (b.x - a.x), 10 * box.scale);
+    a.x += pad;
+    b.x -= pad;
     const float width = b.x - a.x, height = b.y - a.y;
     float size = std::min(height * 0.6f, 34.0f * box.scale);
     size = std::max(size, 10.0f * box.scale);
     ImVec2 extent = font->CalcTextSizeA(size, FLT_MAX, 0, s.c_str());
     if (extent.x > width && extent.x > 0) {
         const float fitted = size * width / extent.x;
-        if (fitted >= 0.6f * size) {
+        // Wrapped, as large as the rect's height lets it be.
+        float wrapped = size;
+        ImVec2 lines = font->CalcTextSizeA(wrapped, FLT_MAX, width, s.c_str());
+        while (lines.y > height && wrapped > 8 * box.scale) {
+            wrapped *= 0.9f;
+            lines = font->CalcTextSizeA(wrapped, FLT_MAX, width, s.c_str());
+        }
+        if (fitted >= 0.6f * size || fitted >= wrapped) {
             size = fitted;
             extent = font->CalcTextSizeA(size, FLT_MAX, 0, s.c_str());
         } else {
-            // Long text wraps inside the rect from its top.
-            extent = font->CalcTextSizeA(size, FLT_MAX, width, s.c_str());
-            dl.AddText(font, size, ImVec2(a.x, a.y + std::max(0.0f, (height - extent.y) / 2)),
-                       rgba(c, alpha), s.c_str(), nullptr, width);
+            // Line by line, each centred.
+            float y = a.y + std::max(0.0f, (height - lines.y) / 2);
+            const float scale = wrapped / font->FontSize;
+            for (const char *line = s.c_str(), *end = line + s.size(); line < end;) {
+                const char* cut = font->CalcWordWrapPositionA(scale, line, end, width);
+                if (cut == line) ++cut;
+                const char* stop = cut;
+                while (stop > line && (stop[-1] == ' ' || stop[-1] == '\n')) --stop;
+                const std::string part(line, stop);
+                const ImVec2 e = font->CalcTextSizeA(wrapped, FLT_MAX, 0, part.c_str());
+                shadowed(dl, font, wrapped, ImVec2(a.x + (width - e.x) / 2, y), c, alpha,
+                         part.c_str(), 0, box.scale);
+                y += wrapped;
+                line = cut;
+                while (line < end && (*line == ' ' || *line == '\n')) ++line;
+            }
             return;
         }
     }
-    dl.AddText(font, size, ImVec2(a.x + (width - extent.x) / 2, a.y + (height - extent.y) / 2),
-               rgba(c, alpha), s.c_str());
+    shadowed(dl, font, size, ImVec2(a.x + (width - extent.x) / 2, a.y + (height - extent.y) / 2), c,
+             alpha, s.c_str(), 0, box.scale);
 }
 
 }  // namespace
@@ -162,7 +199,11 @@ void UiLayer::draw(World& world, const Letterbox& box, vec2 pointer, bool held) 
                     dl.AddRectFilled(a, b, rgba(image->color, alpha));
             } else if (auto* button = dynamic_cast<Button*>(c.get())) {
                 const auto [a, b] = corners(box, button->rect);
-                if (!hasImage) dl.AddRectFilled(a, b, rgba({0.85f, 0.85f, 0.85f, 1}, alpha), round);
+                // Labels are light by default: a button without an image of its own is dark.
+                if (!hasImage) {
+                    dl.AddRectFilled(a, b, rgba(kButton, alpha), round);
+                    dl.AddRect(a, b, rgba(kButtonEdge, alpha), round, 0, 2 * box.scale);
+                }
                 const bool usable = button->interactable && acceptsTouches(o);
                 if (!usable)
                     dl.AddRectFilled(a, b, IM_COL32(0, 0, 0, static_cast<int>(110 * alpha)));

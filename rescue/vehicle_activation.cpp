@@ -28,6 +28,8 @@ Level_Data& VehicleActivation::level() const {
 }
 
 void VehicleActivation::start() {
+    const int chosen = GameManager::Instance().CurrentPlayer - 1;
+    if (chosen >= 0 && chosen < p2ByVehicle.count()) p2 = p2ByVehicle[chosen];
     // Found first, so that a step below that fails on scene data leaves the controller known.
     gc = findFirst<GameController>();
     auto& gm = GameManager::Instance();
@@ -36,6 +38,9 @@ void VehicleActivation::start() {
     // Each level's robot placements are used from the first: the index would otherwise run past
     // them on the next level of the run.
     gm.PlayerActiveIndex = 0;
+    // Neither the rope nor a filled container of the last level counts in this one.
+    gm.animalrope = false;
+    gm.waterfillcounter = 0;
     Log::info("Count Value is", gm.animalcolidercounter);
     const bool tankerGuided = gm.CurrentLevel == 1 && gm.CurrentPlayer == 1;
     gm.gametutorial = tankerGuided;
@@ -323,6 +328,7 @@ void VehicleActivation::NoRobotWalk() { robotwalk->stop(); }
 void VehicleActivation::reflect(TypeBuilder<VehicleActivation>& t) {
     t.field("p1", &VehicleActivation::p1)
         .field("p2", &VehicleActivation::p2)
+        .field("p2ByVehicle", &VehicleActivation::p2ByVehicle)
         .field("gc", &VehicleActivation::gc)
         .field("Fireprefab", &VehicleActivation::Fireprefab)
         .required()
@@ -360,6 +366,8 @@ void VehicleActivation::check(const VehicleActivation& self, SceneCheckReport& r
                        "needs at least 9 templates, has " + std::to_string(self.Animals.count()));
     if (!self.Tutoriapath1.empty() && self.Tutoriapath1.count() < 6)
         report.problem("Tutoriapath1", "needs an entry for each of levels 1 to 6");
+    if (self.p2ByVehicle.count() == 1)
+        report.problem("p2ByVehicle", "needs an entry for each vehicle, or none");
 }
 
 RESCUE_REGISTER(VehicleActivation);

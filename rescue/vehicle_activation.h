@@ -16,6 +16,9 @@ class VehicleActivation : public Behaviour {
   public:
     PlayerRobot p1;
     PlayerCar p2;
+    // Optional: the vehicle of each choice (entry CurrentPlayer-1); the level start takes the
+    // chosen one as p2. Empty, p2 is the vehicle for both choices.
+    List<PlayerCar> p2ByVehicle;
     Ref<GameController> gc;  // found at start
     Prefab Fireprefab;
     List<Prefab> Animals;

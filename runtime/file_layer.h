@@ -33,5 +33,9 @@ class FileLayer {
 FileLayer& fileLayer();
 // Puts `layer` under Storage in the current world; nullptr goes back to the disk.
 void useFileLayer(FileLayer* layer);
+// The disk without its flushes, for a data folder thrown away after the run (a scenario's
+// temporary folder), where durability buys nothing: writes, renames and their order are as on
+// the disk.
+FileLayer& unflushedDisk();
 
 }  // namespace rescue

@@ -196,6 +196,12 @@ class DiskFiles : public FileLayer {
     }
 };
 
+class UnflushedDisk : public DiskFiles {
+  public:
+    int sync(int) override { return 0; }
+    int syncFolder(const std::string&) override { return 0; }
+};
+
 FileLayer& files() { return fileLayer(); }
 
 // Writes `text` to a new file at `path`, optionally made durable.
@@ -303,6 +309,11 @@ FileLayer& fileLayer() {
     static DiskFiles disk;
     StorageState* s = state();
     return s && s->files ? *s->files : disk;
+}
+
+FileLayer& unflushedDisk() {
+    static UnflushedDisk disk;
+    return disk;
 }
 
 void useFileLayer(FileLayer* layer) {

@@ -54,8 +54,12 @@ struct NavGeometry {
 };
 
 // Builds a single-tile Detour mesh; nullptr with `error` set when nothing walkable came out.
+// The last few tiles built are kept by their geometry and settings: the same input again gets a
+// new mesh over a copy of the kept tile, without voxelising again.
 std::shared_ptr<NavMeshData> buildDetourMesh(const NavGeometry& geometry,
                                              const NavBuildSettings& settings, std::string& error);
+// Tiles voxelised by Recast so far in this process (kept tiles reused are not counted).
+std::size_t navTilesVoxelised();
 
 struct NavLocation {
     std::shared_ptr<NavMeshData> mesh;

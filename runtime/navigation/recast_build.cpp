@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <deque>
+#include <mutex>
 
 #include "runtime/navigation/navmesh.h"
 
@@ -32,7 +35,84 @@ void push(std::vector<float>& out, vec3 v) {
     out.push_back(v.z);
 }
 
+// Meshes built in this process, by what they were built from: loading the same surface again (the
+// next run of a level scene) reuses the tile instead of voxelising it again. Each mesh made from
+// it is new, so no two worlds share a query.
+struct BuiltTile {
+    NavBuildSettings settings;
+    std::vector<float> vertices;
+    std::vector<int> triangles;
+    std::vector<unsigned char> data;  // Detour's tile, as dtCreateNavMeshData made it
+    float ch = 0;                     // the voxel height it was built with
+};
+
+bool sameInput(const BuiltTile& t, const NavGeometry& g, const NavBuildSettings& s) {
+    return t.settings.agentRadius == s.agentRadius && t.settings.agentHeight == s.agentHeight &&
+           t.settings.stepHeight == s.stepHeight && t.settings.maxSlope == s.maxSlope &&
+           t.settings.voxelSize == s.voxelSize && t.vertices == g.vertices &&
+           t.triangles == g.triangles;
+}
+
+class TileCache {
+  public:
+    static TileCache& instance() {
+        static TileCache cache;
+        return cache;
+    }
+    // A copy of the tile for this input, or an empty vector.
+    std::vector<unsigned char> find(const NavGeometry& g, const NavBuildSettings& s, float& ch) {
+        std::lock_guard lock(mutex_);
+        for (const BuiltTile& t : tiles_)
+            if (sameInput(t, g, s)) {
+                ch = t.ch;
+                return t.data;
+            }
+        return {};
+    }
+    std::size_t voxelised() {
+        std::lock_guard lock(mutex_);
+        return voxelised_;
+    }
+    void add(const NavGeometry& g, const NavBuildSettings& s, const unsigned char* data, int size,
+             float ch) {
+        std::lock_guard lock(mutex_);
+        ++voxelised_;
+        tiles_.push_front({s, g.vertices, g.triangles, {data, data + size}, ch});
+        if (tiles_.size() > kKept) tiles_.pop_back();
+    }
+
+  private:
+    static constexpr std::size_t kKept = 8;
+    std::mutex mutex_;
+    std::deque<BuiltTile> tiles_;
+    std::size_t voxelised_ = 0;
+};
+
+// A mesh and its query over a tile; takes `data` (allocated with dtAlloc) whatever happens.
+std::shared_ptr<NavMeshData> meshFromTile(unsigned char* data, int size, float radius,
+                                          float agentHeight, float ch, std::string& error) {
+    auto out = std::make_shared<NavMeshData>();
+    out->agentRadius = radius;
+    out->agentHeight = agentHeight;
+    out->heightOffset = ch;
+    out->mesh = dtAllocNavMesh();
+    if (!out->mesh || dtStatusFailed(out->mesh->init(data, size, DT_TILE_FREE_DATA))) {
+        dtFree(data);  // a tile that was not added is not owned by the mesh
+        error = "cannot create the navigation mesh";
+        return nullptr;
+    }
+    out->query = dtAllocNavMeshQuery();
+    if (!out->query || dtStatusFailed(out->query->init(out->mesh, 2048))) {
+        error = "cannot create the path query";
+        return nullptr;
+    }
+    out->filter.setIncludeFlags(kWalkableFlag);
+    return out;
+}
+
 }  // namespace
+
+std::size_t navTilesVoxelised() { return TileCache::instance().voxelised(); }
 
 NavMeshData::~NavMeshData() {
     dtFreeNavMeshQuery(query);
@@ -87,13 +167,27 @@ std::shared_ptr<NavMeshData> buildDetourMesh(const NavGeometry& g, const NavBuil
         error = "no solid geometry below the surface";
         return nullptr;
     }
+    const float radius = std::max(s.agentRadius, 0.0f);
+    {
+        float ch = 0;
+        std::vector<unsigned char> tile = TileCache::instance().find(g, s, ch);
+        if (!tile.empty()) {
+            auto* data = static_cast<unsigned char*>(dtAlloc(tile.size(), DT_ALLOC_PERM));
+            if (!data) {
+                error = "cannot allocate the navigation mesh";
+                return nullptr;
+            }
+            std::memcpy(data, tile.data(), tile.size());
+            return meshFromTile(data, static_cast<int>(tile.size()), radius, s.agentHeight, ch,
+                                error);
+        }
+    }
     const int nv = static_cast<int>(g.vertices.size() / 3);
     const int nt = static_cast<int>(g.triangles.size() / 3);
 
     rcConfig cfg{};
     rcCalcBounds(g.vertices.data(), nv, cfg.bmin, cfg.bmax);
     const float extent = std::max(cfg.bmax[0] - cfg.bmin[0], cfg.bmax[2] - cfg.bmin[2]);
-    const float radius = std::max(s.agentRadius, 0.0f);
     cfg.cs = s.voxelSize > 0 ? s.voxelSize : (radius > 0 ? radius / 3 : 0.1f);
     cfg.cs = std::max(cfg.cs, extent / kMaxCells);
     cfg.ch = cfg.cs / 2;
@@ -198,23 +292,8 @@ std::shared_ptr<NavMeshData> buildDetourMesh(const NavGeometry& g, const NavBuil
         error = "the mesh is too large for one tile";
         return nullptr;
     }
-    auto out = std::make_shared<NavMeshData>();
-    out->agentRadius = radius;
-    out->agentHeight = s.agentHeight;
-    out->heightOffset = cfg.ch;
-    out->mesh = dtAllocNavMesh();
-    if (!out->mesh || dtStatusFailed(out->mesh->init(data, size, DT_TILE_FREE_DATA))) {
-        dtFree(data);  // a tile that was not added is not owned by the mesh
-        error = "cannot create the navigation mesh";
-        return nullptr;
-    }
-    out->query = dtAllocNavMeshQuery();
-    if (!out->query || dtStatusFailed(out->query->init(out->mesh, 2048))) {
-        error = "cannot create the path query";
-        return nullptr;
-    }
-    out->filter.setIncludeFlags(kWalkableFlag);
-    return out;
+    TileCache::instance().add(g, s, data, size, cfg.ch);
+    return meshFromTile(data, size, radius, s.agentHeight, cfg.ch, error);
 }
 
 }  // namespace rescue

@@ -6,12 +6,14 @@
 #include <filesystem>
 #include <functional>
 #include <ostream>
+#include <vector>
 
 #include "platform/app.h"
 #include "platform/input.h"
 #include "platform/storage.h"
 #include "platform/ui.h"
 #include "runtime/ads_simulation.h"
+#include "runtime/file_layer.h"
 #include "runtime/scenario/scenario.h"
 
 namespace rescue {
@@ -29,27 +31,6 @@ bool lineMatches(const std::string& pattern, const std::string& line) {
         return line.compare(0, pattern.size() - 1, pattern, 0, pattern.size() - 1) == 0;
     return line == pattern;
 }
-
-// A new empty folder, removed with everything in it at the end of the run.
-class TemporaryFolder {
-  public:
-    TemporaryFolder() {
-        std::error_code ec;
-        std::string pattern =
-            (std::filesystem::temp_directory_path(ec) / "rescue-scenario-XXXXXX").string();
-        if (mkdtemp(pattern.data())) path_ = pattern;
-    }
-    ~TemporaryFolder() {
-        std::error_code ec;
-        if (!path_.empty()) std::filesystem::remove_all(path_, ec);
-    }
-    TemporaryFolder(const TemporaryFolder&) = delete;
-    TemporaryFolder& operator=(const TemporaryFolder&) = delete;
-    const std::string& path() const { return path_; }
-
-  private:
-    std::string path_;
-};
 
 }  // namespace
 
@@ -417,7 +398,7 @@ ScenarioResult ScenarioDriver::end() {
 }
 
 ScenarioResult runScenario(const Scenario& scenario, std::ostream& out) {
-    std::optional<TemporaryFolder> temporary;
+    std::optional<ScratchFolder> temporary;
     WorldSettings settings = scenario.settings;
     if (scenario.ownDataDir) {
         temporary.emplace();
@@ -433,12 +414,34 @@ ScenarioResult runScenario(const Scenario& scenario, std::ostream& out) {
     ScenarioResult result;
     {
         World world(settings);
+        if (temporary) useFileLayer(&unflushedDisk());
         world.logSink = [&out](const LogLine& line) { out << formatLogLine(line) << '\n'; };
         ScenarioDriver::Impl runner(scenario, world, out);
         result = runner.run();
         world.logSink = nullptr;
     }
     return result;
+}
+
+ScratchFolder::ScratchFolder() {
+    namespace fs = std::filesystem;
+    std::vector<fs::path> places;
+    std::error_code ec;
+    const char* tmpdir = std::getenv("TMPDIR");
+    if (!(tmpdir && *tmpdir) && fs::is_directory("/dev/shm", ec)) places.emplace_back("/dev/shm");
+    places.push_back(fs::temp_directory_path(ec));
+    for (const fs::path& place : places) {
+        std::string pattern = (place / "rescue-scenario-XXXXXX").string();
+        if (mkdtemp(pattern.data())) {
+            path_ = pattern;
+            return;
+        }
+    }
+}
+
+ScratchFolder::~ScratchFolder() {
+    std::error_code ec;
+    if (!path_.empty()) std::filesystem::remove_all(path_, ec);
 }
 
 int runScenarioFile(const std::string& file, std::ostream& out, std::ostream& err) {

@@ -127,6 +127,21 @@ class ScenarioDriver {
 // Checks and reads one step as a scenario file holds it; throws ScenarioError naming `file`.
 ScenarioStep parseScenarioStep(const Json& j, std::size_t index, const std::string& file);
 
+// A new empty folder for one run's data, removed with everything in it when this goes: under
+// TMPDIR when it is set, else in memory (/dev/shm) where the machine has it, else in the system's
+// temporary folder. `path()` is empty when none could be made.
+class ScratchFolder {
+  public:
+    ScratchFolder();
+    ~ScratchFolder();
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+    const std::string& path() const { return path_; }
+
+  private:
+    std::string path_;
+};
+
 // Loads and runs one file: 0 when every expectation held, 1 when one failed, 2 when the file is
 // malformed (the error goes to `err`).
 int runScenarioFile(const std::string& file, std::ostream& out, std::ostream& err);

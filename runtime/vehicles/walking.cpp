@@ -68,6 +68,8 @@ void WalkingController::onDisable() {
 vec3 WalkingInput::desiredMove() const {
     const float h = Input::axis(horizontalAxis);
     const float v = Input::axis(verticalAxis);
+    // A centred stick moves nowhere, whatever the camera: no camera search then.
+    if (h == 0 && v == 0) return vec3(0);
     vec3 forward = kForward;
     if (const Camera* cam = activeCamera()) {
         // Looking straight down, the camera's up is where "forward" on the screen goes.

@@ -34,8 +34,12 @@ def call(target, comp, method, arg=None):
     if arg is not None: c["arg"] = arg
     return c
 def button(i, text, rect, calls, active=None):
+    """A button that clicks (the scene's `buttonSound`, see button_sound()) before its calls."""
+    calls = [call("buttonSound", "AudioSource", "PlayOneShot", "click")] + calls
     return obj(i, comps=[{"type": "Button", "fields": {"rect": rect, "onClick": calls}},
                          {"type": "TextLabel", "fields": {"text": text, "rect": rect}}], active=active)
+def button_sound():
+    return obj("buttonSound", "ButtonSound", comps=[{"type": "AudioSource", "fields": {"clip": "click", "playOnCreate": False}}])
 def hold(i, text, rect, down, up, active=None):
     return obj(i, comps=[{"type": "PointerEvents", "fields": {"rect": rect, "onDown": down, "onUp": up}},
                          {"type": "TextLabel", "fields": {"text": text, "rect": rect}}], active=active)
@@ -85,6 +89,12 @@ class Walkthrough:
                      "start": variant.scene, "steps": []}
     def at(self, t, **step):
         self.data["steps"].append(dict({"at": round(t, 4)}, **step))
+        return self
+    def completed(self, t):
+        """Expects the level's completion panel at t: FinalComplete on the variant's last playable
+        level (variant.playable, from make.py's first pass), LevelComplete otherwise."""
+        last = self.level == self.variant.playable
+        self.data["steps"].append({"at": round(t, 4), "expect": {"#finalComplete.active" if last else "#levelComplete.active": True}})
         return self
     def write(self):
         name = f'{self.variant.name}_level{self.level:02d}_{VEHICLES[self.vehicle]}.json'

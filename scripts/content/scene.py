@@ -4,10 +4,6 @@ from kit import *
 CLEAR = [0, 0, 0, 0]              # a group of controls that draws nothing of its own
 SHEET = [0.08, 0.12, 0.18, 1]     # the end and pause panels: what stays up behind them is hidden
 
-def stick(i, rect=[60, 50, 200, 200]):
-    """An on-screen joystick on the keyboard's axes, which the robot, tanker and helicopter read."""
-    return obj(i, comps=[{"type": "Joystick", "fields": {"rect": rect}}])
-
 def guided_level():
     """The guides of the first level of each vehicle; they start with the level's content."""
     return obj("guide", "GuidedLevel", comps=[
@@ -92,21 +88,33 @@ def build_scene(variant, levels):
     ui_children = [
         cam("uiCam", [0, 100, 0], [90, 0, 0], depth=-1, ortho=True),
         obj("robotControls", comps=[{"type": "ControlGroup"}]),
-        panel("robotPadkit", [40, 40, 240, 240], [obj("robotJoystick", comps=[{"type": "TextLabel", "fields": {"text": "Move", "rect": [40, 250, 240, 30]}}])]),
-        panel("padkitcanvas", [40, 40, 240, 240], [stick("walkStick")], color=CLEAR),
+        # the robot's walking stick; hidden while the robot is in a vehicle
+        panel("robotPadkit", [40, 40, 240, 240], [obj("robotJoystick", comps=[
+            {"type": "Joystick", "fields": {"horizontalAxis": "Horizontal", "verticalAxis": "Vertical", "rect": [40, 40, 240, 240]}},
+            {"type": "TextLabel", "fields": {"text": "Move", "rect": [100, 120, 120, 80]}}])]),
         panel("robotControl", [1000, 40, 240, 180]),
         panel("robotBack", [20, 640, 100, 60], active=False),
-        # the vehicles' control groups; the one shown stays up beside the helicopter's, so it draws nothing
-        panel("tankerDrive", [900, 40, 340, 240], active=False, color=CLEAR),
-        panel("vaPadkit", [40, 40, 240, 240], [stick("driveStick")], active=False, color=CLEAR),
+        # the tanker's steering and throttle stick, the axes of its CarController
+        panel("tankerDrive", [900, 40, 340, 240], [
+            obj("tankerJoystick", comps=[
+                {"type": "Joystick", "fields": {"horizontalAxis": "DriveHorizontal", "verticalAxis": "DriveVertical", "rect": [960, 40, 240, 240]}},
+                {"type": "TextLabel", "fields": {"text": "Drive", "rect": [1020, 120, 120, 80]}}])], active=False),
+        panel("vaPadkit", [40, 40, 240, 240], active=False),
         panel("cannonPanel", [860, 40, 380, 300], [
             hold("rotorRight", "Turn right", [1100, 260, 120, 60], [call("tanker", PA, "OnpointerDown_is_MoveRight")], [call("tanker", PA, "onpointerup_is_MoveRight")]),
             hold("rotorLeft", "Turn left", [880, 260, 120, 60], [call("tanker", PA, "OnpointerDown_is_MoveLeft")], [call("tanker", PA, "onpointerup_is_MoveLeft")]),
             hold("cannonUp", "Up", [990, 180, 120, 60], [call("tanker", PA, "OnPointerDown_is_Move_up")], [call("tanker", PA, "OnPointerUp_is_Move_up")]),
             hold("cannonDown", "Down", [990, 100, 120, 60], [call("tanker", PA, "OnPointerDown_is_Down")], [call("tanker", PA, "OnPointerUp_is_Down")]),
             hold("spray", "Spray", [1120, 50, 120, 70], [call("tanker", PA, "WaterEffect")], [call("tanker", PA, "NoWaterEffect")])], active=False),
-        panel("heliPadkits", [40, 40, 240, 240], [stick("flyStick")], active=False, color=CLEAR),
-        panel("heliControls", [900, 40, 340, 240], active=False, color=CLEAR),
+        # the flight stick and the climb / descend holds of HelicopterMove
+        panel("heliPadkits", [40, 40, 240, 240], [
+            obj("heliJoystick", comps=[{"type": "Joystick", "fields": {"horizontalAxis": "HeliHorizontal", "verticalAxis": "HeliVertical",
+                                                                        "rect": [40, 40, 240, 240]}},
+                                       {"type": "TextLabel", "fields": {"text": "Fly", "rect": [100, 120, 120, 80]}}])], active=False),
+        panel("heliControls", [900, 40, 340, 240], [
+            hold("heliUp", "Up", [1120, 160, 100, 80], [call("heli", "HelicopterMove", "UpMove")], [call("heli", "HelicopterMove", "OnButtonUp")]),
+            hold("heliDown", "Down", [1120, 60, 100, 80], [call("heli", "HelicopterMove", "FlyUpDown")], [call("heli", "HelicopterMove", "OnButtonDown")])],
+            active=False),
         panel("waterControls", [1090, 40, 160, 90], [
             hold("heliSpray", "Drop water", [1100, 50, 140, 70], [call("heli", PA, "WaterEffect")], [call("heli", PA, "NoWaterEffect")])], active=False),
         button("waterFillBtn", "Fill", [1060, 360, 180, 60], [call("heli", PA, "OnWaterFillBtn")], active=False),
@@ -147,10 +155,11 @@ def build_scene(variant, levels):
         panel("helpScreen", [290, 110, 700, 500], active=False),
         panel("loadingScreen", [0, 0, 1280, 720], [label("loadingText", "Loading...", [540, 330, 200, 60])], active=False, color=[0, 0, 0, 1]),
         panel("exitDialog", [390, 210, 500, 300], [label("exitText", "Leave the level?", [440, 410, 400, 60])], active=False),
-    ] + [obj("countDown", comps=[{"type": "AudioSource", "fields": {"clip": "countdown"}}], active=False),
+    ] + [button_sound(), obj("countDown", comps=[{"type": "AudioSource", "fields": {"clip": "countdown"}}], active=False),
                    obj("music", comps=[{"type": "AudioSource", "fields": {"clip": "level_music", "loop": True, "playOnCreate": True}}]),
-                   obj("tankSound", comps=[{"type": "AudioSource", "fields": {"clip": "pump", "loop": True}}]),
-                   obj("robotWalkSound", comps=[{"type": "AudioSource", "fields": {"clip": "steps", "loop": True}}])]
+                   # played by their behaviours only: the pump while spraying, the steps while walking
+                   obj("tankSound", comps=[{"type": "AudioSource", "fields": {"clip": "pump", "loop": True, "playOnCreate": False}}]),
+                   obj("robotWalkSound", comps=[{"type": "AudioSource", "fields": {"clip": "steps", "loop": True, "playOnCreate": False}}])]
 
     gc = obj("gc", "GameController", tag="GameController", comps=[{"type": "GameController", "fields": {
         "PreviousScene": "MainMenu", "NextScene": variant.scene, "PlayableLevels": playable,
@@ -192,7 +201,8 @@ def build_scene(variant, levels):
     corner = lambda p, pos: obj(p, pos=pos)
     tanker = obj("tanker", "Tanker", pos=[-20, 0.8, 0], comps=[
         {"type": "RigidBody", "fields": {"mass": 1500, "useGravity": False}}, box([2.4, 1.6, 5], False),
-        {"type": "CarController", "fields": {"followCamera": ref("driveCam")}}, {"type": "Animator", "fields": {"enabled": False}},
+        {"type": "CarController", "fields": {"followCamera": ref("driveCam"), "throttleAxis": "DriveVertical", "steeringAxis": "DriveHorizontal"}},
+        {"type": "Animator", "fields": {"enabled": False}},
         {"type": PA, "fields": vehicle_fields("tanker", "tankerModel", "tankerDrive", "driveCam", ["tc0", "tc1", "tc2", "tc3"], "jet", "watercam")},
         {"type": "MinimapMarker"}],
         children=[corner("tc0", [-1.1, 0, 2.4]), corner("tc1", [1.1, 0, 2.4]), corner("tc2", [1.1, 0, -2.4]), corner("tc3", [-1.1, 0, -2.4]),
@@ -212,14 +222,18 @@ def build_scene(variant, levels):
                   obj("pumpArm", "PumpArm", pos=[0, 1, -1.5], comps=[shape("box", GREY)], scale=[0.3, 0.3, 1.2]),
                   obj("upperCylStop", "UpperCylinderStop", pos=[0, 2.5, 0.5], comps=[box([0.5, 0.5, 0.5])]),
                   obj("lowerPumpStop", "LowerPumpStop", pos=[0, 0.6, -1.5], comps=[box([0.5, 0.5, 0.5])]),
+                  obj("engineSound", "EngineSound", comps=[{"type": "AudioSource", "fields": {"clip": "engine", "loop": True}}]),
                   cam("driveCam", [0, 6, -12], [20, 0, 0], active=False),
                   cam("doorCam", [4, 2, 2], [10, -90, 0], active=False),
                   cam("t1cam", [3, 4, 3], [30, -135, 0], active=False), cam("t2cam", [-3, 4, 3], [30, 135, 0], active=False),
                   cam("t3cam", [0, 5, -4], [40, 0, 0], active=False), cam("watercam", [0, 4, -6], [20, 0, 0], active=False),
                   cam("pumpcamera", [2, 3, -3], [30, -45, 0], active=False)])
     heli = obj("heli", "Helicopter", pos=[0, 0.5, 0], active=False, comps=[
-        {"type": "RigidBody", "fields": {"useGravity": False, "constraints": 116}}, box([3, 2, 6], False),
-        {"type": "CarController"}, {"type": "Animator", "fields": {"enabled": False}},
+        # light: one climb or descend command gives 4 units per second
+        {"type": "RigidBody", "fields": {"mass": 5, "useGravity": False, "constraints": 116}}, box([3, 2, 6], False),
+        # HelicopterMove flies it; the car part only holds it still on the ground axes
+        {"type": "CarController", "fields": {"controlEnabled": False}}, {"type": "HelicopterMove"},
+        {"type": "Animator", "fields": {"enabled": False}},
         {"type": PA, "fields": vehicle_fields("heli", "heliModel", "heliControls", "heliCam", ["hc0", "hc1", "hc2", "hc3"], "heliJet", "heliWaterCam")},
         {"type": "HelicopterActive", "fields": {
             "p1": {"obj": ref("robot"), "controls": ref("robotControls"), "cam": ref("robotCam"), "padkitcontrols": ref("robotPadkit")},
@@ -247,18 +261,24 @@ def build_scene(variant, levels):
                   obj("cagedoor", "CageDoor", pos=[0, -1, -3], comps=[{"type": "Animator"}, box([2, 2, 1], True, False)]),
                   obj("animalTrigger", "AnimalTrigger", pos=[0, -1, -2], comps=[box([2, 2, 2], True, False)]),
                   obj("cagepos", "CagePoint", pos=[0, -1, -2]),
-                  # above the tanker's: in helicopter levels the tanker's drive camera is left on as well
-                  cam("heliCam", [0, 8, -14], [20, 0, 0], active=False, depth=2), cam("tutorialcam", [6, 4, 6], [20, -135, 0], active=False, depth=2),
-                  cam("ropeCam", [0, 2, -6], [40, 0, 0], active=False, depth=2), cam("cageCam", [4, 1, -4], [10, -45, 0], active=False, depth=2),
-                  cam("dRVcam", [0, 8, -14], [20, 0, 0], active=False, depth=2),
-                  cam("heliWaterCam", [0, 7, -11], [28, 0, 0], active=False, depth=2)])
+                  obj("rotorSound", "RotorSound", comps=[{"type": "AudioSource", "fields": {"clip": "rotor", "loop": True}}]),
+                  cam("heliCam", [0, 8, -14], [20, 0, 0], active=False), cam("tutorialcam", [6, 4, 6], [20, -135, 0], active=False),
+                  cam("ropeCam", [0, 2, -6], [40, 0, 0], active=False), cam("cageCam", [4, 1, -4], [10, -45, 0], active=False),
+                  cam("dRVcam", [0, 8, -14], [20, 0, 0], active=False), cam("heliDoorCam", [4, 2, 0], [10, -90, 0], active=False),
+                  cam("heliWaterCam", [0, 7, -11], [28, 0, 0], active=False)])
     robot = obj("robot", "Robot", tag="Robot", pos=[-6, 1, -10], comps=[
         {"type": "RigidBody", "fields": {"useGravity": False}}, box([1, 2, 1], False),
         {"type": "WalkingController"}, {"type": "WalkingInput"}, {"type": "Animator"}, {"type": "MinimapMarker"},
         {"type": "VehicleActivation", "fields": {
-            "p1": {"obj": ref("robot"), "controls": ref("robotControls"), "cam": ref("robotCam"), "padkitcanvas": ref("padkitcanvas"), "control": ref("robotControl")},
+            "p1": {"obj": ref("robot"), "controls": ref("robotControls"), "cam": ref("robotCam"), "padkitcanvas": ref("robotPadkit"), "control": ref("robotControl")},
             "p2": {"obj": ref("tanker"), "objanim": ref("tankerModel"), "control": ref("tankerDrive"), "padkit": ref("vaPadkit"),
                    "cam": ref("driveCam"), "ropebtn": ref("ropebtn"), "RopeEnd": ref("ropeEnd"), "doorcam": ref("doorCam")},
+            # each vehicle's own controls, camera and door, taken by the vehicle chosen
+            "p2ByVehicle": [
+                {"obj": ref("tanker"), "objanim": ref("tankerModel"), "control": ref("tankerDrive"), "padkit": ref("vaPadkit"),
+                 "cam": ref("driveCam"), "ropebtn": ref("ropebtn"), "RopeEnd": ref("ropeEnd"), "doorcam": ref("doorCam")},
+                {"obj": ref("heli"), "objanim": ref("heliModel"), "control": ref("heliControls"), "padkit": ref("heliPadkits"),
+                 "cam": ref("heliCam"), "ropebtn": ref("ropebtn"), "RopeEnd": ref("ropeEnd"), "doorcam": ref("heliDoorCam")}],
             "Fireprefab": {"template": "Fire"}, "Animals": [{"template": t} for t in variant.rescuees],
             "robotpos": [ref("carry")], "watertank": ref("tankerModel"), "helicopter": ref("heliModel"),
             "Tutoriapath1": [ref(f"path{k}") for k in range(6)], "waterpoolcol": ref("waterpoolMark"),
@@ -272,7 +292,7 @@ def build_scene(variant, levels):
                children=[obj("waterpoolMark", "PoolMarker", comps=[{"type": "MinimapMarker", "fields": {"enabled": False}}]),
                          obj("poolWater", "PoolWater", tag="waterpool", pos=[0, -1, 0], comps=[box([20, 2, 20])])])
     world = [
-        obj("ground", "Ground", comps=[{"type": "NavSurface", "fields": {"voxelSize": 1}}, {"type": "RunTime_navMesh_genration", "fields": {"a": ref("ground")}}], children=[
+        obj("ground", "Ground", comps=[{"type": "NavSurface", "fields": {"voxelSize": 2}}, {"type": "RunTime_navMesh_genration", "fields": {"a": ref("ground")}}], children=[
             obj("floor", "Floor", pos=[0, -0.5, 0], comps=[box([300, 1, 300], False)]),
             obj("grass", "Grass", scale=[300, 1, 300], comps=[shape("plane", [0.35, 0.55, 0.25, 1])])]),
         obj("sun", "Sun", pos=[0, 50, 0]),

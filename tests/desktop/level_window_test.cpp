@@ -1,4 +1,4 @@
-// A late level played in the window from its walkthrough: the same outcome as headless (won,
+// The last level played in the window from its walkthrough: the same outcome as headless (won,
 // the next level in the progress file) and the completion panel on the last screen.
 #include <gtest/gtest.h>
 #include <stb_image.h>
@@ -61,7 +61,7 @@ TEST_F(LevelWindowTest, TheLastHelicopterLevelIsWonInTheWindowAsHeadless) {
     EXPECT_NE(saved.find("\"Level\": 13"), std::string::npos) << saved;
     EXPECT_EQ(saved, readFile(dir / "headless" / "SavedGame.json"));
 
-    // The completion panel fills the middle of the screen, its Next level button on it.
+    // The last level's completion panel fills the middle of the screen, its Menu button on it.
     int w = 0, h = 0, n = 0;
     unsigned char* data = stbi_load(options.screenshot.c_str(), &w, &h, &n, 3);
     ASSERT_NE(data, nullptr) << err.str();
@@ -72,12 +72,12 @@ TEST_F(LevelWindowTest, TheLastHelicopterLevelIsWonInTheWindowAsHeadless) {
             &data[(static_cast<std::size_t>(p.y) * w + static_cast<std::size_t>(p.x)) * 3];
         return glm::vec3(c[0], c[1], c[2]) / 255.0f;
     };
-    const glm::vec3 sheet{0.08f, 0.12f, 0.18f}, button{0.85f, 0.85f, 0.85f};
+    const glm::vec3 sheet{0.08f, 0.12f, 0.18f};
     for (const vec2 p : {vec2{320, 140}, vec2{960, 580}, vec2{400, 300}}) {
         SCOPED_TRACE(testing::Message() << "panel at " << p.x << ", " << p.y);
         EXPECT_LT(glm::length(at(p) - sheet), 0.05f);
     }
-    EXPECT_LT(glm::length(at({550, 290}) - button), 0.08f) << "no Next level button";
+    EXPECT_GT(glm::length(at({550, 200}) - sheet), 0.15f) << "no Menu button";
     stbi_image_free(data);
 }
 

@@ -7,6 +7,7 @@
 #include <stb_image_write.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <filesystem>
 #include <vector>
 
@@ -123,6 +124,41 @@ TEST_F(UiLayerTest, ControlGroupsFadeWhatIsBelowThemAndHiddenObjectsAreNotDrawn)
     const auto seen = draw(world, {{200, 200}, {500, 200}});
     EXPECT_TRUE(near(seen[0], {128, 128, 128}));
     EXPECT_TRUE(near(seen[1], {0, 0, 0}));
+}
+
+// WCAG's contrast ratio of two sRGB colours, 1 to 21.
+double contrast(Rgb a, Rgb b) {
+    auto luminance = [](Rgb c) {
+        auto channel = [](int v) {
+            const double s = v / 255.0;
+            return s <= 0.04045 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * channel(c.r) + 0.7152 * channel(c.g) + 0.0722 * channel(c.b);
+    };
+    const double x = luminance(a), y = luminance(b);
+    return (std::max(x, y) + 0.05) / (std::min(x, y) + 0.05);
+}
+
+// A button without an image of its own is drawn dark enough for its label's default light text.
+TEST_F(UiLayerTest, AButtonWithoutAnImageReadsWithItsDefaultLabel) {
+    WorldSettings settings;
+    settings.contentDir = content.string();
+    World world(settings);
+    GameObject& o = world.createObject("Button");
+    o.addComponent<Button>().rect = {400, 300, 400, 100};
+    auto& label = o.addComponent<TextLabel>();
+    label.rect = {400, 300, 400, 100};
+    label.text = "Play";
+    world.frame();
+    // Inside the button, clear of the centred label.
+    const auto seen = draw(world, {{410, 350}, {790, 310}});
+    const Rgb text{static_cast<int>(label.color.r * 255), static_cast<int>(label.color.g * 255),
+                   static_cast<int>(label.color.b * 255)};
+    for (const Rgb& fill : seen) {
+        EXPECT_FALSE(near(fill, {0, 0, 0})) << "the button is not drawn";
+        EXPECT_GE(contrast(fill, text), 4.5)
+            << "fill (" << fill.r << ", " << fill.g << ", " << fill.b << ")";
+    }
 }
 
 }  // namespace

@@ -21,6 +21,7 @@ TEST(FireBrigadeSceneCheck, ReportsWhatTheBehavioursNeed) {
         at("robot': field 'robotpos': not set"),
         at("robot': field 'Animals': needs at least 9 templates, has 3"),
         at("robot': field 'Tutoriapath1': needs an entry for each of levels 1 to 6"),
+        at("robot': field 'p2ByVehicle': needs an entry for each vehicle, or none"),
         at("river': needs a trigger collider on its own object"),
         at("spout': field 't1': not set"),
         at("spout': field 'waterprefab': not set"),

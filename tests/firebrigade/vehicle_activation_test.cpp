@@ -26,11 +26,15 @@ TEST_F(VehicleActivationTest, LevelStartChoosesTheGuidedLevelAndTheVehicleModel)
         session().gametutorial2 = !c.guided2;
         session().animalpick = false;
         session().animalcolidercounter = 4;
+        session().animalrope = true;  // the rope and the water of the last level
+        session().waterfillcounter = 1;
         startLevel(c.levelNumber, c.player);
         EXPECT_EQ(session().gametutorial, c.guided);
         EXPECT_EQ(session().gametutorial2, c.guided2);
         EXPECT_TRUE(session().animalpick);
         EXPECT_EQ(session().animalcolidercounter, 0);
+        EXPECT_FALSE(session().animalrope);
+        EXPECT_EQ(session().waterfillcounter, 0);
         EXPECT_EQ(animator(c.player == 1 ? "tanker" : "heli").enabled(), c.guided);
         EXPECT_EQ(active("tankerLook"), c.player == 1);
         EXPECT_EQ(active("heliLook"), c.player == 2);
@@ -39,6 +43,49 @@ TEST_F(VehicleActivationTest, LevelStartChoosesTheGuidedLevelAndTheVehicleModel)
         EXPECT_EQ(Minimap::follow(), &object("robot").transform());
         EXPECT_TRUE(active("padkitcanvas") && active("vaControl") && active("robotCam"));
         EXPECT_FALSE(active("tankerDrive") || active("vaPadkit") || active("driveCam"));
+    }
+}
+
+TEST_F(VehicleActivationTest, AVehicleListGivesEachChoiceItsOwnControlsCameraAndDoor) {
+    auto car = [&](const char* body, const char* anim, const char* control, const char* padkit,
+                   const char* cam, const char* door) {
+        PlayerCar c;
+        c.obj = &object(body);
+        c.objanim = &object(anim);
+        c.control = &object(control);
+        c.padkit = &object(padkit);
+        c.cam = &object(cam);
+        c.doorcam = &object(door);
+        return c;
+    };
+    for (int player : {1, 2}) {
+        SCOPED_TRACE(player);
+        const bool heli = player == 2;
+        startLevel(2, player, [&] {
+            robot().p2 =
+                car("tanker", "tankerModel", "tankerDrive", "vaPadkit", "driveCam", "doorCam");
+            robot().p2ByVehicle = {
+                car("tanker", "tankerModel", "tankerDrive", "vaPadkit", "driveCam", "doorCam"),
+                car("heli", "heliModel", "helicontrols", "helipadkit", "helicoptercam", "ropeCam")};
+            for (const char* id : {"helicontrols", "helipadkit", "helicoptercam", "ropeCam"})
+                object(id).setActive(true);
+        });
+        EXPECT_EQ(robot().p2.obj.tryGet(), &object(heli ? "heli" : "tanker"));
+        // The chosen vehicle's controls wait for boarding; the other's are left alone.
+        EXPECT_FALSE(active(heli ? "helicontrols" : "tankerDrive"));
+        EXPECT_FALSE(active(heli ? "helicoptercam" : "driveCam"));
+        EXPECT_EQ(active("helicontrols"), !heli);
+        object("doorCam").setActive(false);
+        object("ropeCam").setActive(false);
+        moveInto("robot", "startZone");
+        frames(2);
+        EXPECT_EQ(active("ropeCam"), heli);
+        EXPECT_EQ(active("doorCam"), !heli);
+        EXPECT_TRUE(animator(heli ? "heliModel" : "tankerModel").getBool("DoorOpen"));
+        frames(126);  // past 2.5 s
+        EXPECT_EQ(Minimap::follow(), &object(heli ? "heli" : "tanker").transform());
+        EXPECT_TRUE(active(heli ? "helipadkit" : "vaPadkit"));
+        EXPECT_TRUE(active(heli ? "helicoptercam" : "driveCam"));
     }
 }
 
@@ -245,6 +292,15 @@ TEST_F(VehicleActivationTest, TheRopeTaskAtTheLastFinishPointReportsOneObjective
     EXPECT_TRUE(active("ropebtn") && active("vaPadkit") && active("tankerDrive") &&
                 active("driveCam"));
     EXPECT_FALSE(active("robotCam"));
+}
+
+TEST_F(VehicleActivationTest, TheRopeOfTheLastLevelDoesNotReportInTheNext) {
+    session().animalrope = true;  // left by the level before, within the run
+    startLevel(2, 2);
+    moveInto("robot", "lastZone");
+    frames(150);
+    EXPECT_EQ(session().Objectives, 8);
+    EXPECT_TRUE(active("ropebtn"));
 }
 
 TEST_F(VehicleActivationTest, SceneBoundOperations) {

@@ -8,6 +8,7 @@
 #include "platform/effects.h"
 #include "platform/physics.h"
 #include "platform/scene.h"
+#include "runtime/navigation/navmesh.h"
 #include "runtime/world.h"
 #include "tests/runtime/test_support.h"
 
@@ -286,6 +287,43 @@ std::vector<vec3> recordWalk() {
     std::vector<vec3> track;
     f.walk(15, [&] { track.push_back(f.cow.transform().position()); });
     return track;
+}
+
+// A surface built again from the same geometry (the next load of a level) takes the tile kept
+// from the first build; other geometry is voxelised anew. Each world gets a mesh of its own.
+TEST(NavSurface, SameGeometryReusesTheKeptTile) {
+    std::vector<vec3> first, again, moved;
+    float firstRemaining = 0;
+    {
+        Field f;
+        f.wall.transform().setPosition({0.25f, 1, 0.5f});  // a field no other test builds
+        const std::size_t before = navTilesVoxelised();
+        f.surface.buildNavMesh();
+        EXPECT_EQ(navTilesVoxelised(), before + 1);
+        first = f.surface.meshTriangles();
+        f.agent.setDestination(Field::kGoal);
+        firstRemaining = f.agent.remainingDistance();
+    }
+    {
+        Field f;
+        f.wall.transform().setPosition({0.25f, 1, 0.5f});
+        const std::size_t before = navTilesVoxelised();
+        f.surface.buildNavMesh();
+        EXPECT_EQ(navTilesVoxelised(), before) << "the same geometry was voxelised again";
+        again = f.surface.meshTriangles();
+        f.agent.setDestination(Field::kGoal);
+        EXPECT_FLOAT_EQ(f.agent.remainingDistance(), firstRemaining);
+        // Its own mesh: rebuilt without the wall, this world's agent walks straight across.
+        f.wall.setActive(false);
+        f.surface.buildNavMesh();
+        EXPECT_EQ(navTilesVoxelised(), before + 1);
+        f.agent.setDestination(Field::kGoal);
+        EXPECT_NEAR(f.agent.remainingDistance(), 12, 0.1f);
+        moved = f.surface.meshTriangles();
+    }
+    ASSERT_FALSE(first.empty());
+    EXPECT_EQ(again, first);
+    EXPECT_NE(moved, first);
 }
 
 TEST(NavAgent, SameRunGivesTheSamePositions) {

@@ -117,10 +117,4 @@ TEST_F(RescueCommand, RunsSeveralScenariosWithHeadersAndTheWorstExitCode) {
         << "the others still run";
 }
 
-TEST_F(RescueCommand, WalkSaysWhatIsNotThereYet) {
-    const Outcome o = rescue("walk --variant civilians --level 2");
-    EXPECT_EQ(o.code, 0);
-    EXPECT_NE(o.out.find("Walkthroughs are not yet available"), std::string::npos) << o.out;
-}
-
 }  // namespace

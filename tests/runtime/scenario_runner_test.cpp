@@ -129,6 +129,40 @@ std::string run(const std::string& text, ScenarioResult* result = nullptr) {
     return out.str();
 }
 
+// A run's throwaway data folder: new and empty, under TMPDIR when set, else in memory where the
+// machine has /dev/shm; gone with everything in it afterwards.
+TEST(ScratchFolder, NewEmptyFolderWhereTmpdirSaysThenRemoved) {
+    namespace fs = std::filesystem;
+    const char* saved = std::getenv("TMPDIR");
+    const std::string previous = saved ? saved : "";
+    const fs::path base = fs::temp_directory_path() / ("scratch-test-" + std::to_string(getpid()));
+    fs::create_directories(base);
+    std::string kept;
+    {
+        setenv("TMPDIR", base.c_str(), 1);
+        ScratchFolder a, b;
+        ASSERT_FALSE(a.path().empty());
+        EXPECT_EQ(fs::path(a.path()).parent_path(), base);
+        EXPECT_NE(a.path(), b.path());
+        EXPECT_TRUE(fs::is_empty(a.path()));
+        std::ofstream(fs::path(a.path()) / "SavedGame.json") << "{}";
+        kept = a.path();
+    }
+    EXPECT_FALSE(fs::exists(kept));
+    unsetenv("TMPDIR");
+    {
+        ScratchFolder c;
+        ASSERT_FALSE(c.path().empty());
+        std::error_code ec;
+        if (fs::is_directory("/dev/shm", ec)) {
+            EXPECT_EQ(fs::path(c.path()).parent_path(), fs::path("/dev/shm"));
+        }
+        EXPECT_TRUE(fs::is_directory(c.path()));
+    }
+    if (saved) setenv("TMPDIR", previous.c_str(), 1);
+    fs::remove_all(base);
+}
+
 TEST(ScenarioRun, PrintsValuesFailuresAndTheCount) {
     ScenarioResult result;
     const std::string out = run(R"({

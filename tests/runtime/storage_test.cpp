@@ -6,6 +6,7 @@
 
 #include <filesystem>
 
+#include "runtime/file_layer.h"
 #include "runtime/world.h"
 
 namespace rescue {
@@ -84,26 +85,33 @@ TEST(Storage, DataPathDefaultsToDataFolder) {
     EXPECT_EQ(Storage::dataPath(), "data");
 }
 
+// The same on the disk and on the disk without flushes (a scenario's throwaway folder).
 TEST(Storage, AtomicWriteLeavesTheOldOrTheNewFileWhole) {
-    TempFolder tmp;
-    World world(withData(tmp.path));
-    const std::string file = Storage::combine(tmp.path, "SavedGame.json");
-    ASSERT_TRUE(Storage::writeTextAtomic(file, "old"));
-    EXPECT_EQ(Storage::readText(file), "old");
+    for (const bool unflushed : {false, true}) {
+        SCOPED_TRACE(unflushed ? "unflushed disk" : "disk");
+        TempFolder tmp;
+        World world(withData(tmp.path));
+        if (unflushed) useFileLayer(&unflushedDisk());
+        const std::string file = Storage::combine(tmp.path, "SavedGame.json");
+        ASSERT_TRUE(Storage::writeTextAtomic(file, "old"));
+        EXPECT_EQ(Storage::readText(file), "old");
 
-    // A crash after the temporary file is flushed but before the rename: the target is untouched.
-    Storage::simulateCrashBeforeRename(true);
-    std::string error;
-    EXPECT_FALSE(Storage::writeTextAtomic(file, "new", &error));
-    EXPECT_NE(error.find(file), std::string::npos) << error;
-    EXPECT_EQ(Storage::readText(file), "old");
-    EXPECT_EQ(Storage::readText(file + ".tmp"), "new") << "the interrupted write stays beside it";
+        // A crash after the temporary file is flushed but before the rename: the target is
+        // untouched.
+        Storage::simulateCrashBeforeRename(true);
+        std::string error;
+        EXPECT_FALSE(Storage::writeTextAtomic(file, "new", &error));
+        EXPECT_NE(error.find(file), std::string::npos) << error;
+        EXPECT_EQ(Storage::readText(file), "old");
+        EXPECT_EQ(Storage::readText(file + ".tmp"), "new")
+            << "the interrupted write stays beside it";
 
-    // The next write goes through and leaves no temporary file behind.
-    Storage::simulateCrashBeforeRename(false);
-    ASSERT_TRUE(Storage::writeTextAtomic(file, "newer", &error)) << error;
-    EXPECT_EQ(Storage::readText(file), "newer");
-    EXPECT_FALSE(Storage::exists(file + ".tmp"));
+        // The next write goes through and leaves no temporary file behind.
+        Storage::simulateCrashBeforeRename(false);
+        ASSERT_TRUE(Storage::writeTextAtomic(file, "newer", &error)) << error;
+        EXPECT_EQ(Storage::readText(file), "newer");
+        EXPECT_FALSE(Storage::exists(file + ".tmp"));
+    }
 }
 
 TEST(Storage, CrashSwitchBelongsToOneWorld) {

@@ -244,7 +244,7 @@ def ending(w, b, t, final):
 
 def board(w, b, vehicle):
     L = b.L
-    w.at(0.2, expect={"session.Objectives": len(L.groups) + 2, "#tanker.active": True, "#heli.active": vehicle == 2,
+    w.at(0.2, expect={"session.Objectives": len(L.groups) + 2, "#tanker.active": vehicle == 1, "#heli.active": vehicle == 2,
                       f"#{b.p}Start.active": True, f"#{b.p}Finish.active": False, "#timer.active": True,
                       "session.Countfire": len(b.fires[0]), "#robot.position": b.robot0})
     if vehicle == 1:

@@ -10,10 +10,10 @@ def build(variant):
         "LevelObject": ref("level1"),
         "PrimaryPlayer": {"PlayerIndex": 0, "SpawnPoint": ref("l1VehicleSpawn"), "Playersecondspawning": ref("l1HeliSecond")},
         "Objectives": [
-            {"FinishPoint": ref("l1Start"), "Instruction": "Walk to the tanker and get in"},
-            {"FinishPoint": ref("l1Fire"), "Instruction": "Drive to the fire and put it out"},
-            {"FinishPoint": ref("l1Finish"), "Instruction": "Park at the finish point and get out"},
-            {"Instruction": "Pick up the animal"},
+            {"FinishPoint": ref("l1Start"), "Instruction": "Walk to your vehicle and get in"},
+            {"FinishPoint": ref("l1Fire"), "Instruction": "Go to the fire and put it out"},
+            {"FinishPoint": ref("l1Finish"), "Instruction": "Stop at the finish point"},
+            {"Instruction": "Get the animal: pick it up, or lower the cage"},
             {"FinishPoint": ref("l1Shelter"), "Instruction": "Bring the animal to the shelter"}],
         "playerspawnpoint": [{"index": 0, "Activepos": 1, "Activepositions": [ref("l1RobotOut")]},
                              {"index": 1, "Activepos": 2, "Activepositions": [ref("l1RobotOut"), ref("l1RobotOut")]}],
@@ -50,10 +50,10 @@ player (9 messages; none of its counts reaches 9, so the guide reports no object
 
 | # | Objective (instruction) | Where / what the player does | Reported by |
 |---|---|---|---|
-| 1 | Walk to the tanker and get in | robot into `l1Start` (tag "startpoint", beside the tanker) | `VehicleActivation`, start-point stay |
-| 2 | Drive to the fire and put it out | tanker fully inside `l1Fire` ("Firepoint"); the demonstration's Next buttons on messages 2 to 5; hold Spray: the jet reaches the middle fire at rest; turn the cannon right about 18 degrees (0.36 s on Turn right) for the next, then left about 36 degrees for the last (the jet takes one fire per 5 s) | `WaterParticlesEffect.FireOff`, group out |
-| 3 | Park at the finish point and get out | tanker fully inside `l1Finish` ("finishpoint"): the tanker is lowered and the robot set down inside `l1PlayerOut`; wait 1.5 s (later hand-overs put the robot back), then walk out of `l1PlayerOut` ("playeractive") | `VehicleActivation`, playeractive exit, then its pending report |
-| 4 | Pick up the animal | robot onto the animal (tag "animal", its collider enabled at objective 3) | `VehicleActivation`, animal pickup |
+| 1 | Walk to your vehicle and get in | robot into `l1Start` (tag "startpoint", beside the tanker) | `VehicleActivation`, start-point stay |
+| 2 | Go to the fire and put it out | tanker fully inside `l1Fire` ("Firepoint"); the demonstration's Next buttons on messages 2 to 5; hold Spray: the jet reaches the middle fire at rest; turn the cannon right about 18 degrees (0.36 s on Turn right) for the next, then left about 36 degrees for the last (the jet takes one fire per 5 s) | `WaterParticlesEffect.FireOff`, group out |
+| 3 | Stop at the finish point | tanker fully inside `l1Finish` ("finishpoint"): the tanker is lowered and the robot set down inside `l1PlayerOut`; wait 1.5 s (later hand-overs put the robot back), then walk out of `l1PlayerOut` ("playeractive") | `VehicleActivation`, playeractive exit, then its pending report |
+| 4 | Get the animal: pick it up, or lower the cage | robot onto the animal (tag "animal", its collider enabled at objective 3) | `VehicleActivation`, animal pickup |
 | 5 | Bring the animal to the shelter | robot into `l1Shelter` ("lastfinishpoint") | `VehicleActivation`, delivery |
 
 Guide messages: 0 at start; 1 two seconds after boarding; 2 at the fire point (demonstration,
@@ -72,14 +72,14 @@ its counts reaches 17, so the guide reports no objective itself.
 
 | # | Objective (instruction) | Where / what the player does | Reported by |
 |---|---|---|---|
-| 1 | Walk to the tanker and get in (the robot boards the helicopter at the same place) | robot into `l1Start` | `VehicleActivation`, start-point stay |
-| 2 | Drive to the fire and put it out | fly over the pool (`WaterPool`, "waterfill"; its child `PoolWater`, "waterpool", fills the container as it dips in), Container down, fly to `l1Fire`, hold Drop water and hover so the jet meets each fire in turn (one fire per 5 s) | `WaterParticlesEffect.FireOff`, group out |
-| 3 | Park at the finish point and get out | land fully inside `l1Finish` ("finishpoint") | `PlayerActive` / `HelicopterActive`, finish-point stay (one report per landing between them) |
-| 4 | Pick up the animal | Lower cage: 1.5 s later the robot is set down at `l1RobotOut` | `PlayerActive.RobotActive` (vehicle 2) |
+| 1 | Walk to your vehicle and get in (the robot boards the helicopter at the same place) | robot into `l1Start` | `VehicleActivation`, start-point stay |
+| 2 | Go to the fire and put it out | fly over the pool (`WaterPool`, "waterfill"; its child `PoolWater`, "waterpool", fills the container as it dips in), Container down, fly to `l1Fire`, hold Drop water and hover so the jet meets each fire in turn (one fire per 5 s) | `WaterParticlesEffect.FireOff`, group out |
+| 3 | Stop at the finish point | land fully inside `l1Finish` ("finishpoint") | `PlayerActive` / `HelicopterActive`, finish-point stay (one report per landing between them) |
+| 4 | Get the animal: pick it up, or lower the cage | Lower cage: 1.5 s later the robot is set down at `l1RobotOut` | `PlayerActive.RobotActive` (vehicle 2) |
 | 5 | Bring the animal to the shelter | robot into `l1Shelter` ("lastfinishpoint"), then Rope: the sack goes to the rope end and 2 s later the task is done | `VehicleActivation.LastTask` (once per stay) |
 
-The instructions are shared with the tanker and read as the tanker's; per-vehicle texts need a
-second objective list or texts set by the placer. The helicopter carries `PlayerActive` and
+The instructions are shared with the tanker, so they name neither vehicle ("your vehicle",
+"pick it up, or lower the cage"). The helicopter carries `PlayerActive` and
 `HelicopterActive`; the landing reports once between them. `HelicopterActive` also releases a
 second animal (the level's group entry 0 again) and sets the robot down 1.5 s after landing,
 which raises `PlayerActiveIndex` to 1: the level therefore has `playerspawnpoint` entries 0 and 1,
@@ -105,7 +105,7 @@ def build_civilians(variant):
         "Objectives": [
             {"FinishPoint": ref("l1Start"), "Instruction": "Walk to your vehicle and get in"},
             {"FinishPoint": ref("l1Fire"), "Instruction": "Put out the fire"},
-            {"FinishPoint": ref("l1Finish"), "Instruction": "Stop at the crash site and get out"},
+            {"FinishPoint": ref("l1Finish"), "Instruction": "Stop at the crash site"},
             {"FinishPoint": ref("l1PatientMark"), "Instruction": "Help the injured man"}],
         "playerspawnpoint": [{"index": 0, "Activepos": 1, "Activepositions": [ref("l1RobotOut")]},
                              {"index": 1, "Activepos": 2, "Activepositions": [ref("l1RobotOut"), ref("l1RobotOut")]}],
@@ -297,7 +297,7 @@ objectives, shared with the helicopter.
 |---|---|---|---|
 | 1 | Walk to your vehicle and get in | robot into `l1Start` ("startpoint", beside the tanker) | `VehicleActivation`, start-point stay |
 | 2 | Put out the fire | tanker fully inside `l1Fire` ("Firepoint"); the demonstration's Next buttons; hold Spray, turn the cannon right 0.36 s, then left 0.72 s (one fire per 5 s of jet) | `WaterParticlesEffect.FireOff`, group out |
-| 3 | Stop at the crash site and get out | tanker fully inside `l1Finish` ("finishpoint"): it is lowered and the robot set down in `l1PlayerOut`; after 1.5 s walk out of `l1PlayerOut` ("playeractive"; the walkthrough holds the "Vertical" axis for 1.2 s) | `VehicleActivation`, playeractive exit, then its pending report |
+| 3 | Stop at the crash site | tanker fully inside `l1Finish` ("finishpoint"): it is lowered and the robot set down in `l1PlayerOut`; after 1.5 s walk out of `l1PlayerOut` ("playeractive"; the walkthrough holds the "Vertical" axis for 1.2 s) | `VehicleActivation`, playeractive exit, then its pending report |
 | 4 | Help the injured man | robot onto the patient (tag "patient", at `l1PatientAt0`, marked by `l1PatientMark`; its collider is enabled at objective 3) | `VehicleActivation`, patient pickup |
 
 The pickup wins the level. 0.5 s later `robotOff_Pexil` sends the robot to height −20 and shows
@@ -319,7 +319,7 @@ The same record and four objectives. `gametutorial2` is set (the 17 `GameTutoria
 |---|---|---|---|
 | 1 | Walk to your vehicle and get in | robot into `l1Start` | `VehicleActivation`, start-point stay |
 | 2 | Put out the fire | the flight demonstration's Next buttons; over the pool, Container down; hover at `l1Fire` holding Drop water, moving onto each fire in turn | `WaterParticlesEffect.FireOff`, group out |
-| 3 | Stop at the crash site and get out | land fully inside `l1Finish` ("finishpoint") | `PlayerActive` / `HelicopterActive`, finish-point stay (one report between them) |
+| 3 | Stop at the crash site | land fully inside `l1Finish` ("finishpoint") | `PlayerActive` / `HelicopterActive`, finish-point stay (one report between them) |
 | 4 | Help the injured man | Lower cage: the robot is set down at `l1RobotOut`, by the injured man | `PlayerActive.RobotActive` (vehicle 2) |
 
 The helicopter's robot never picks a patient up (Part 4.4: only the tanker's robot does), so its

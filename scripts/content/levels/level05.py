@@ -25,9 +25,9 @@ def build(variant):
                   {"Item": ref("tanker"), "SpawnPoint": ref("l5TankerPark")}],
         "Objectives": [{"FinishPoint": ref("l5Start"), "Instruction": "Walk to your vehicle and get in"}] +
             [{"Instruction": f"Put out fire {k + 1} of 8 on the ridge"} for k in range(8)] +
-            ([{"Instruction": "Stop at the crash site and get out"},
+            ([{"Instruction": "Stop at the crash site"},
               {"Instruction": "Help the injured driver"}] if civ else
-             [{"Instruction": "Park at the finish point"},
+             [{"Instruction": "Stop at the finish point"},
               {"FinishPoint": ref("l5HeliAnimal0"), "Instruction": "Rescue the first animal"},
               {"FinishPoint": ref("l5HeliDrop"), "Instruction": "Bring the first animal to the shelter"},
               {"Instruction": "Rescue the second animal"},
@@ -161,7 +161,7 @@ group is spawned from its last position down).
 |---|---|---|---|---|
 | 1 | Walk to your vehicle and get in | robot into `l5Start` ("startpoint") | the same | `VehicleActivation`, start-point stay |
 | 2-9 | Put out fire k of 8 | tanker fully inside `l5WTFire`k-1 ("Firepoint"), hold Spray: the jet reaches the fire 10 ahead at rest | fill at the pool once, hover 6 short of the fire inside `l5HeliFire`, hold Drop water | `WaterParticlesEffect.FireOff`, group out |
-| 10 | Park at the finish point | tanker fully inside `l5WTFinish` ("finishpoint"), wait 1.5 s, walk out of `l5PlayerOut` ("playeractive") | land fully inside `l5HeliFinish` ("finishpoint") | tanker: `VehicleActivation`, playeractive exit; helicopter: `PlayerActive`/`HelicopterActive` landing |
+| 10 | Stop at the finish point | tanker fully inside `l5WTFinish` ("finishpoint"), wait 1.5 s, walk out of `l5PlayerOut` ("playeractive") | land fully inside `l5HeliFinish` ("finishpoint") | tanker: `VehicleActivation`, playeractive exit; helicopter: `PlayerActive`/`HelicopterActive` landing |
 | 11 | Rescue the first animal | robot onto the animal at `l5AnimalAt1` | stay landed: `l5HeliAnimal0` ("animalpickpoint", this objective's finish point) lies on the finish point and is shown now | `VehicleActivation` pickup / `PlayerActive` animal pick point |
 | 12 | Bring the first animal to the shelter | robot into `l5Shelter` ("lastfinishpoint") | stay landed: `l5HeliDrop` ("helilastfinishpoint", this objective's finish point) lies there too; the animal is set down at `l5DropAt` by the shelter | `VehicleActivation` delivery / `PlayerActive` last finish point |
 | 13 | Rescue the second animal | 3 s after the delivery, robot onto the animal at `l5AnimalAt0` | Lower cage: the robot is set down at `l5RobotOut2` 1.5 s later | `VehicleActivation` pickup / `PlayerActive.RobotActive` |
@@ -201,7 +201,7 @@ task here).
 |---|---|---|---|---|
 | 1 | Walk to your vehicle and get in | robot into `l5Start` | the same | `VehicleActivation`, start-point stay |
 | 2-9 | Put out fire k of 8 on the ridge | as in the animals level | as in the animals level | `WaterParticlesEffect.FireOff` |
-| 10 | Stop at the crash site and get out | tanker fully inside `l5WTFinish` ("finishpoint"), wait 1.5 s, walk out of `l5PlayerOut` | land fully inside `l5HeliFinish` | `VehicleActivation` playeractive exit / landing |
+| 10 | Stop at the crash site | tanker fully inside `l5WTFinish` ("finishpoint"), wait 1.5 s, walk out of `l5PlayerOut` | land fully inside `l5HeliFinish` | `VehicleActivation` playeractive exit / landing |
 | 11 | Help the injured driver | robot onto the patient: the pickup wins the level, and the ambulance cut scene follows (drive it into the hospital bay) | Lower cage: the robot is set down at `l5RobotOut2` by the driver | `VehicleActivation` patient pickup / `PlayerActive.RobotActive` |
 
 Walkthroughs: `content/walkthroughs/civilians_level05_tanker.json`, `civilians_level05_helicopter.json`.
