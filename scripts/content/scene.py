@@ -135,15 +135,15 @@ def build_scene(variant, levels):
         label("instruction", "", [190, 10, 900, 40]),  # wide: some objectives take two lines
         label("timerText", "", [905, 660, 120, 40]),
         panel("timer", [890, 650, 150, 60], active=False),
-        panel("levelComplete", [290, 110, 700, 500], [
+        panel("levelComplete", [290, 110, 700, 530], [
             label("levelCompleteTitle", "Level complete!", [440, 490, 400, 80]),
             button("nextLevelBtn", "Next level", [540, 270, 200, 70], [call("gc", "GameController", "NextLevel")]),
             button("winRetryBtn", "Retry", [540, 190, 200, 70], [call("gc", "GameController", "RetryLevel")]),
             button("winMenuBtn", "Menu", [540, 120, 200, 60], [call("gc", "GameController", "MainMenu")])], active=False, color=SHEET),
-        panel("finalComplete", [290, 110, 700, 500], [
+        panel("finalComplete", [290, 110, 700, 530], [
             label("finalTitle", "Every level done!", [440, 490, 400, 80]),
             button("finalMenuBtn", "Menu", [540, 190, 200, 70], [call("gc", "GameController", "MainMenu")])], active=False, color=SHEET),
-        panel("levelFailed", [290, 110, 700, 500], [
+        panel("levelFailed", [290, 110, 700, 530], [
             label("failedTitle", "Level failed", [440, 490, 400, 80]),
             button("failRetryBtn", "Retry", [540, 270, 200, 70], [call("gc", "GameController", "RetryLevel")]),
             button("failMenuBtn", "Menu", [540, 190, 200, 70], [call("gc", "GameController", "MainMenu")])], active=False, color=SHEET),
