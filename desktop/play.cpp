@@ -227,7 +227,9 @@ int play(const PlayOptions& o, std::ostream& out, std::ostream& err) {
             if (!scripted)
                 if (const std::string n = adsOverlay.draw(world, box); !n.empty())
                     input.notifyAds(n);
-            const bool shoot = !o.screenshot.empty() && frames >= o.frames;
+            // A script that ends before --frames is shot at its end.
+            const bool shoot =
+                !o.screenshot.empty() && (frames >= o.frames || (scripted && driver.done()));
             window.endFrame(!shoot);
             if (shoot) {
                 if (!window.screenshot(o.screenshot)) {

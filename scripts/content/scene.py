@@ -1,6 +1,9 @@
 """The parts every level scene shares: controller, vehicles, robot, world and UI."""
 from kit import *
 
+CLEAR = [0, 0, 0, 0]              # a group of controls that draws nothing of its own
+SHEET = [0.08, 0.12, 0.18, 1]     # the end and pause panels: what stays up behind them is hidden
+
 def guided_level():
     """The guides of the first level of each vehicle; they start with the level's content."""
     return obj("guide", "GuidedLevel", comps=[
@@ -112,13 +115,13 @@ def build_scene(variant, levels):
             hold("heliUp", "Up", [1120, 160, 100, 80], [call("heli", "HelicopterMove", "UpMove")], [call("heli", "HelicopterMove", "OnButtonUp")]),
             hold("heliDown", "Down", [1120, 60, 100, 80], [call("heli", "HelicopterMove", "FlyUpDown")], [call("heli", "HelicopterMove", "OnButtonDown")])],
             active=False),
-        panel("waterControls", [860, 40, 380, 300], [
+        panel("waterControls", [1090, 40, 160, 90], [
             hold("heliSpray", "Drop water", [1100, 50, 140, 70], [call("heli", PA, "WaterEffect")], [call("heli", PA, "NoWaterEffect")])], active=False),
-        button("waterFillBtn", "Fill", [1100, 360, 120, 60], [call("heli", PA, "OnWaterFillBtn")], active=False),
-        button("containerDownBtn", "Container down", [1060, 440, 180, 60], [call("heli", PA, "OnWaterContainerDownBtn")], active=False),
-        button("containerUpBtn", "Container up", [1060, 520, 180, 60], [call("heli", PA, "OnWaterContainerUpBtn")], active=False),
-        button("cagedownbtn", "Lower cage", [1060, 600, 180, 60], [call("heli", PA, "OnCageDownButton")], active=False),
-        button("ropebtn", "Rope", [1060, 360, 120, 60], [call("heli", PA, "Ropedown")], active=False),
+        button("waterFillBtn", "Fill", [1060, 360, 180, 60], [call("heli", PA, "OnWaterFillBtn")], active=False),
+        button("containerDownBtn", "Container down", [1060, 420, 180, 60], [call("heli", PA, "OnWaterContainerDownBtn")], active=False),
+        button("containerUpBtn", "Container up", [1060, 420, 180, 60], [call("heli", PA, "OnWaterContainerUpBtn")], active=False),
+        button("cagedownbtn", "Lower cage", [1060, 420, 180, 60], [call("heli", PA, "OnCageDownButton")], active=False),
+        button("ropebtn", "Rope", [1060, 360, 180, 60], [call("heli", PA, "Ropedown")], active=False),
         button("heliBtn", "Helicopter", [560, 640, 160, 60], [call("tanker", PA, "OnTransform2Helibtn")], active=False),
         label("heliTxt", "Switch to the helicopter", [480, 590, 320, 40], active=False),
         label("fireblowntext", "Fire put out!", [490, 460, 300, 60], active=False),
@@ -129,25 +132,25 @@ def build_scene(variant, levels):
         obj("waterSlider", comps=[{"type": "Slider", "fields": {"value": 0, "rect": [440, 630, 400, 30]}}], active=False),
         obj("tankerCtl", comps=[{"type": "ControlGroup"}]),
         obj("heliCtl", comps=[{"type": "ControlGroup"}]),
-        label("instruction", "", [340, 20, 600, 40]),
-        label("timerText", "", [1140, 660, 120, 40]),
-        panel("timer", [1120, 650, 150, 60], active=False),
-        panel("levelComplete", [290, 110, 700, 500], [
+        label("instruction", "", [190, 10, 900, 40]),  # wide: some objectives take two lines
+        label("timerText", "", [905, 660, 120, 40]),
+        panel("timer", [890, 650, 150, 60], active=False),
+        panel("levelComplete", [290, 110, 700, 530], [
             label("levelCompleteTitle", "Level complete!", [440, 490, 400, 80]),
             button("nextLevelBtn", "Next level", [540, 270, 200, 70], [call("gc", "GameController", "NextLevel")]),
             button("winRetryBtn", "Retry", [540, 190, 200, 70], [call("gc", "GameController", "RetryLevel")]),
-            button("winMenuBtn", "Menu", [540, 120, 200, 60], [call("gc", "GameController", "MainMenu")])], active=False),
-        panel("finalComplete", [290, 110, 700, 500], [
+            button("winMenuBtn", "Menu", [540, 120, 200, 60], [call("gc", "GameController", "MainMenu")])], active=False, color=SHEET),
+        panel("finalComplete", [290, 110, 700, 530], [
             label("finalTitle", "Every level done!", [440, 490, 400, 80]),
-            button("finalMenuBtn", "Menu", [540, 190, 200, 70], [call("gc", "GameController", "MainMenu")])], active=False),
-        panel("levelFailed", [290, 110, 700, 500], [
+            button("finalMenuBtn", "Menu", [540, 190, 200, 70], [call("gc", "GameController", "MainMenu")])], active=False, color=SHEET),
+        panel("levelFailed", [290, 110, 700, 530], [
             label("failedTitle", "Level failed", [440, 490, 400, 80]),
             button("failRetryBtn", "Retry", [540, 270, 200, 70], [call("gc", "GameController", "RetryLevel")]),
-            button("failMenuBtn", "Menu", [540, 190, 200, 70], [call("gc", "GameController", "MainMenu")])], active=False),
+            button("failMenuBtn", "Menu", [540, 190, 200, 70], [call("gc", "GameController", "MainMenu")])], active=False, color=SHEET),
         panel("gameExit", [390, 210, 500, 300], active=False),
         panel("pauseMenu", [290, 110, 700, 500], [
             button("resumeBtn", "Resume", [540, 350, 200, 70], [call("gc", "GameController", "ResumeGame")]),
-            button("pauseMenuBtn", "Menu", [540, 250, 200, 70], [call("gc", "GameController", "MainMenu")])], active=False),
+            button("pauseMenuBtn", "Menu", [540, 250, 200, 70], [call("gc", "GameController", "MainMenu")])], active=False, color=SHEET),
         button("pauseBtn", "Pause", [20, 560, 100, 60], [call("gc", "GameController", "PauseGame")]),
         panel("helpScreen", [290, 110, 700, 500], active=False),
         panel("loadingScreen", [0, 0, 1280, 720], [label("loadingText", "Loading...", [540, 330, 200, 60])], active=False, color=[0, 0, 0, 1]),
@@ -170,7 +173,7 @@ def build_scene(variant, levels):
         "SFX_Elements": {"BGMusicLoops": [ref("music")], "CountDown": ref("countDown")},
         "Levels": records}}])
 
-    def vehicle_fields(me, anim, controls, cam, corners, jet):
+    def vehicle_fields(me, anim, controls, cam, corners, jet, watercam):
         return {
             "p1": {"obj": ref("robot"), "controls": ref("robotControls"), "cam": ref("robotCam"), "padkitcontrols": ref("robotPadkit"),
                    "control": ref("robotControl"), "robotback": ref("robotBack"), "Bori": ref("bori"), "cagedooropencam": ref("cageCam")},
@@ -180,7 +183,7 @@ def build_scene(variant, levels):
                    "ropemovecam": ref("ropeCam"), "waterthroughcontrols": ref("cannonPanel"), "doorcam": ref("doorCam"),
                    "t1cam": ref("t1cam"), "t2cam": ref("t2cam"), "t3cam": ref("t3cam")},
             "corners": [ref(c) for c in corners], "water1": ref(jet),
-            "Tutoriapath1": [ref(f"path{k}") for k in range(6)], "watercam": ref("watercam"), "dRVcam": ref("dRVcam"),
+            "Tutoriapath1": [ref(f"path{k}") for k in range(6)], "watercam": ref(watercam), "dRVcam": ref("dRVcam"),
             "waterpump": ref("waterpump"), "rope": ref("rope"), "animalrope": ref("animalRope"), "MainRotar": ref("mainRotar"),
             "CylinderUp": ref("cylinderUp"), "pumprotar": ref("pumpArm"), "water": ref("water"), "Cage": ref("cage"),
             "waterpool": ref("waterpoolMark"), "waterfilcol": ref("waterfilcol"), "tutorialcam": ref("tutorialcam"),
@@ -200,17 +203,22 @@ def build_scene(variant, levels):
         {"type": "RigidBody", "fields": {"mass": 1500, "useGravity": False}}, box([2.4, 1.6, 5], False),
         {"type": "CarController", "fields": {"followCamera": ref("driveCam"), "throttleAxis": "DriveVertical", "steeringAxis": "DriveHorizontal"}},
         {"type": "Animator", "fields": {"enabled": False}},
-        {"type": PA, "fields": vehicle_fields("tanker", "tankerModel", "tankerDrive", "driveCam", ["tc0", "tc1", "tc2", "tc3"], "jet")},
+        {"type": PA, "fields": vehicle_fields("tanker", "tankerModel", "tankerDrive", "driveCam", ["tc0", "tc1", "tc2", "tc3"], "jet", "watercam")},
         {"type": "MinimapMarker"}],
         children=[corner("tc0", [-1.1, 0, 2.4]), corner("tc1", [1.1, 0, 2.4]), corner("tc2", [1.1, 0, -2.4]), corner("tc3", [-1.1, 0, -2.4]),
                   # the tanker's guided panels hang under its look, so they show only while it is the vehicle shown
                   obj("tankerModel", "Body", comps=[{"type": "Animator"}, shape("box", RED)], scale=[2.4, 1.6, 5],
-                      children=[panel("t1msgPanel", [300, 420, 680, 220], active=False)] + t1),
-                  obj("mainRotar", "MainRotor", pos=[0, 1, 0.5], comps=[shape("cylinder", GREY)], children=[
-                      obj("cylinderUp", "Cannon", pos=[0, 0.6, 0], comps=[shape("cylinder", WHITE)], children=[
+                      children=[panel("t1msgPanel", [300, 420, 680, 220], active=False, color=CLEAR)] + t1),
+                  # the rotor and cannon looks are children of their own: one unit cylinder inside the other flickers
+                  obj("mainRotar", "MainRotor", pos=[0, 1, 0.5], children=[
+                      obj("rotorLook", "RotorLook", comps=[shape("cylinder", GREY)], scale=[1.4, 0.4, 1.4]),
+                      obj("cylinderUp", "Cannon", pos=[0, 0.6, 0], children=[
+                          obj("cannonLook", "CannonLook", pos=[0, 0.2, 0], comps=[shape("cylinder", WHITE)], scale=[0.4, 1, 0.4]),
                           obj("jet", "Jet", active=False, comps=[
                               {"type": "RigidBody", "fields": {"useGravity": False, "isKinematic": True}}, box([0.6, 0.6, 14], True, None, [0, 0, 7]),
-                              {"type": "WaterParticlesEffect"}, {"type": "ParticleEffect"}, shape("capsule", BLUE)])])]),
+                              {"type": "WaterParticlesEffect"}, {"type": "ParticleEffect"}],
+                              # the stream along the jet's reach
+                              children=[obj("jetLook", "JetLook", pos=[0, 0, 7], euler=[90, 0, 0], scale=[0.5, 7, 0.5], comps=[shape("capsule", BLUE)])])])]),
                   obj("pumpArm", "PumpArm", pos=[0, 1, -1.5], comps=[shape("box", GREY)], scale=[0.3, 0.3, 1.2]),
                   obj("upperCylStop", "UpperCylinderStop", pos=[0, 2.5, 0.5], comps=[box([0.5, 0.5, 0.5])]),
                   obj("lowerPumpStop", "LowerPumpStop", pos=[0, 0.6, -1.5], comps=[box([0.5, 0.5, 0.5])]),
@@ -226,16 +234,16 @@ def build_scene(variant, levels):
         # HelicopterMove flies it; the car part only holds it still on the ground axes
         {"type": "CarController", "fields": {"controlEnabled": False}}, {"type": "HelicopterMove"},
         {"type": "Animator", "fields": {"enabled": False}},
-        {"type": PA, "fields": vehicle_fields("heli", "heliModel", "heliControls", "heliCam", ["hc0", "hc1", "hc2", "hc3"], "heliJet")},
+        {"type": PA, "fields": vehicle_fields("heli", "heliModel", "heliControls", "heliCam", ["hc0", "hc1", "hc2", "hc3"], "heliJet", "heliWaterCam")},
         {"type": "HelicopterActive", "fields": {
             "p1": {"obj": ref("robot"), "controls": ref("robotControls"), "cam": ref("robotCam"), "padkitcontrols": ref("robotPadkit")},
             "p2": {"obj": ref("heli"), "controls": ref("heliControls"), "cam": ref("heliCam"), "watercontrols": ref("waterControls")},
-            "corners": [ref(c) for c in ["hc0", "hc1", "hc2", "hc3"]], "water1": ref("heliJet"), "watercam": ref("watercam"),
+            "corners": [ref(c) for c in ["hc0", "hc1", "hc2", "hc3"]], "water1": ref("heliJet"), "watercam": ref("heliWaterCam"),
             "dRVcam": ref("dRVcam"), "waterpump": ref("waterpump")}},
         {"type": "MinimapMarker"}],
         children=[corner("hc0", [-1.2, 0, 2.5]), corner("hc1", [1.2, 0, 2.5]), corner("hc2", [1.2, 0, -2.5]), corner("hc3", [-1.2, 0, -2.5]),
-                  obj("heliModel", "Body", comps=[{"type": "Animator"}, shape("capsule", YEL)], scale=[3, 2, 6],
-                      children=[panel("t2msgPanel", [300, 420, 680, 220], active=False)] + t2),
+                  obj("heliModel", "Body", comps=[{"type": "Animator"}, shape("capsule", YEL)], euler=[90, 0, 0], scale=[2.4, 3, 2],  # lying along its flight
+                      children=[panel("t2msgPanel", [300, 420, 680, 220], active=False, color=CLEAR)] + t2),
                   obj("container", "Container", pos=[0, -3, 0], comps=[
                       {"type": "RigidBody", "fields": {"useGravity": False}}, box([1.5, 1.5, 1.5], False),
                       {"type": "ContainerInwater", "fields": {"Helicopter": ref("heli")}}, shape("cylinder", GREY)],
@@ -256,7 +264,8 @@ def build_scene(variant, levels):
                   obj("rotorSound", "RotorSound", comps=[{"type": "AudioSource", "fields": {"clip": "rotor", "loop": True}}]),
                   cam("heliCam", [0, 8, -14], [20, 0, 0], active=False), cam("tutorialcam", [6, 4, 6], [20, -135, 0], active=False),
                   cam("ropeCam", [0, 2, -6], [40, 0, 0], active=False), cam("cageCam", [4, 1, -4], [10, -45, 0], active=False),
-                  cam("dRVcam", [0, 8, -14], [20, 0, 0], active=False), cam("heliDoorCam", [4, 2, 0], [10, -90, 0], active=False)])
+                  cam("dRVcam", [0, 8, -14], [20, 0, 0], active=False), cam("heliDoorCam", [4, 2, 0], [10, -90, 0], active=False),
+                  cam("heliWaterCam", [0, 7, -11], [28, 0, 0], active=False)])
     robot = obj("robot", "Robot", tag="Robot", pos=[-6, 1, -10], comps=[
         {"type": "RigidBody", "fields": {"useGravity": False}}, box([1, 2, 1], False),
         {"type": "WalkingController"}, {"type": "WalkingInput"}, {"type": "Animator"}, {"type": "MinimapMarker"},
