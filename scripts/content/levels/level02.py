@@ -22,32 +22,10 @@ CIV_INSTRUCTIONS = INSTRUCTIONS[:5] + ["Stop by the injured woodcutter", "Help h
 
 def build(variant):
     civ = variant.name == "civilians"
-    fire_groups, fire_points = [], []
-    for g, (centre, offsets) in enumerate(zip(ZONES, GROUPS)):
-        ids, pts = lv24.fires(f"l2FireAt{g}_", centre, offsets)
-        fire_groups.append({"index": g, "FireOnpos": len(ids), "FireOnpositions": [ref(i) for i in ids]})
-        fire_points += pts
+    fire_groups, fire_points = lv24.fire_groups("l2FireAt", ZONES, GROUPS)
     finish_points = [ref("l2Start")] + [ref(f"l2Fire{g + 1}") for g in range(4)] + [ref("l2Finish")]
     finish_points += [ref("l2PatientMark")] if civ else [None, ref("l2Shelter")]
-    objectives = []
-    for point_ref, text in zip(finish_points, CIV_INSTRUCTIONS if civ else INSTRUCTIONS):
-        o = {"Instruction": text}
-        if point_ref: o["FinishPoint"] = point_ref
-        objectives.append(o)
-    record = {
-        "LevelObject": ref("level2"),
-        "PrimaryPlayer": {"PlayerIndex": 0, "SpawnPoint": ref("l2TankerPark"), "Playersecondspawning": ref("l2HeliPark")},
-        "Items": [{"Item": ref("robot"), "SpawnPoint": ref("l2RobotStart")},
-                  {"Item": ref("tanker"), "SpawnPoint": ref("l2TankerIdle")}],
-        "Objectives": objectives,
-        "playerspawnpoint": [{"index": 0, "Activepos": 1, "Activepositions": [ref("l2RobotOut")]},
-                             {"index": 1, "Activepos": 2, "Activepositions": [ref("l2RobotOut"), ref("l2RobotOut")]}],
-        "animalsspawnpoint": [{"index": 0, "AnimalActivepos": 1, "AnimalActivepositions": [ref("l2AnimalAt0")]}],
-        "firespawnpoint": fire_groups,
-    }
-    if not civ:
-        record["animallastspawnpoint"] = [{"index": 0, "Animallastpos": 1, "Animallastposition": ref("l2DropAt"),
-                                           "Animallastmovepoint": ref("l2DropWalkTo")}]
+    record = lv24.record(2, civ, finish_points, CIV_INSTRUCTIONS if civ else INSTRUCTIONS, fire_groups)
     if civ:
         rescue = [obj("l2PatientMark", "InjuredMan", pos=[ANIMAL[0], 0.05, ANIMAL[2]], scale=[4, 1, 4],
                       comps=[shape("plane", [1, 0.2, 0.2, 0.5])]),
@@ -78,7 +56,7 @@ def build(variant):
         tree("l2Tree3", [30, 3, -130]), tree("l2Tree4", [-5, 3, -85]),
         obj("l2Barn", "Barn", pos=[56, 2, -46], scale=[6, 4, 4], comps=[shape("box", [0.55, 0.2, 0.15, 1])]),
         obj("l2Sawmill", "Sawmill", pos=[56, 2, -96], scale=[6, 4, 5], comps=[shape("box", [0.5, 0.45, 0.4, 1])])])
-    walkthroughs(variant, len(objectives), civ)
+    walkthroughs(variant, len(record["Objectives"]), civ)
     return Level(2, record, content, sheet=CIV_SHEET if civ else SHEET, parking=("l2TankerPark", "l2HeliPark"),
                  guide=([50, 0.05, -72], [2, 1, 20]))
 

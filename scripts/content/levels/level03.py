@@ -26,36 +26,10 @@ CIV_PATIENT = [-98, 0.9, -92]   # off the ambulance's road (x -110)
 def build(variant):
     civ = variant.name == "civilians"
     rescuee = CIV_PATIENT if civ else ANIMAL
-    fire_groups, fire_points = [], []
-    for g, (centre, offsets) in enumerate(zip(ZONES, GROUPS)):
-        ids, pts = lv24.fires(f"l3FireAt{g}_", centre, offsets)
-        fire_groups.append({"index": g, "FireOnpos": len(ids), "FireOnpositions": [ref(i) for i in ids]})
-        fire_points += pts
+    fire_groups, fire_points = lv24.fire_groups("l3FireAt", ZONES, GROUPS)
     finish_points = [ref("l3Start"), ref("l3FireA"), ref("l3FireB"), None, None, None]
     if civ: finish_points = finish_points[:4] + [ref("l3PatientMark")]
-    objectives = []
-    for point_ref, text in zip(finish_points, CIV_INSTRUCTIONS if civ else INSTRUCTIONS):
-        o = {"Instruction": text}
-        if point_ref: o["FinishPoint"] = point_ref
-        objectives.append(o)
-    record = {
-        "LevelObject": ref("level3"),
-        "PrimaryPlayer": {"PlayerIndex": 0, "SpawnPoint": ref("l3TankerPark"), "Playersecondspawning": ref("l3HeliPark")},
-        "Items": [{"Item": ref("robot"), "SpawnPoint": ref("l3RobotStart")},
-                  {"Item": ref("tanker"), "SpawnPoint": ref("l3TankerIdle")}],
-        "Objectives": objectives,
-        "isTimeBased": True, "Minutes": MINUTES, "Seconds": SECONDS,
-        "GiveReward": True,
-        "RewardLevels": [{"MinTime": lo, "MaxTime": hi, "RewardInfo": [{"RewardType": 0, "RewardAmount": n}]}
-                         for lo, hi, n in BANDS],
-        "playerspawnpoint": [{"index": 0, "Activepos": 1, "Activepositions": [ref("l3RobotOut")]},
-                             {"index": 1, "Activepos": 2, "Activepositions": [ref("l3RobotOut"), ref("l3RobotOut")]}],
-        "animalsspawnpoint": [{"index": 0, "AnimalActivepos": 1, "AnimalActivepositions": [ref("l3AnimalAt0")]}],
-        "firespawnpoint": fire_groups,
-    }
-    if not civ:
-        record["animallastspawnpoint"] = [{"index": 0, "Animallastpos": 1, "Animallastposition": ref("l3DropAt"),
-                                           "Animallastmovepoint": ref("l3DropWalkTo")}]
+    record = lv24.record(3, civ, finish_points, CIV_INSTRUCTIONS if civ else INSTRUCTIONS, fire_groups, (MINUTES, SECONDS), BANDS)
     road = lambda i, pos, scale: obj(i, "Road", pos=pos, scale=scale, comps=[shape("plane", [0.25, 0.25, 0.25, 1])])
     tree = lambda i, pos: obj(i, "Tree", pos=pos, scale=[2, 6, 2], comps=[shape("cylinder", GRN)])
     content = obj("level3", "Level3", active=False, children=[
@@ -82,7 +56,7 @@ def build(variant):
         obj("l3River", "River", pos=[-100, 0.03, -50], scale=[40, 1, 4], comps=[shape("plane", [0.2, 0.4, 0.9, 1])]),
         tree("l3Tree0", [-60, 3, -40]), tree("l3Tree1", [-115, 3, -75]), tree("l3Tree2", [-95, 3, -135]),
         tree("l3Tree3", [-140, 3, -90])])
-    walkthroughs(variant, len(objectives), civ)
+    walkthroughs(variant, len(record["Objectives"]), civ)
     return Level(3, record, content, sheet=CIV_SHEET if civ else SHEET, parking=("l3TankerPark", "l3HeliPark"),
                  guide=([-40, 0.05, -50], [2, 1, 30]))
 

@@ -25,37 +25,11 @@ CIV_PATIENT = [-110, 0.9, 100]
 def build(variant):
     civ = variant.name == "civilians"
     rescuee = CIV_PATIENT if civ else ANIMAL
-    fire_groups, fire_points = [], []
-    for g, offsets in enumerate(GROUPS):
-        ids, pts = lv24.fires(f"l4FireAt{g}_", ZONE, offsets)
-        fire_groups.append({"index": g, "FireOnpos": len(ids), "FireOnpositions": [ref(i) for i in ids]})
-        fire_points += pts
+    fire_groups, fire_points = lv24.fire_groups("l4FireAt", [ZONE] * len(GROUPS), GROUPS)
     # The fire point is the finish point of both waves: hidden when the first is out, shown again at once.
     finish_points = [ref("l4Start"), ref("l4Fire"), ref("l4Fire"), None, None, None]
     if civ: finish_points = finish_points[:4] + [ref("l4PatientMark")]
-    objectives = []
-    for point_ref, text in zip(finish_points, CIV_INSTRUCTIONS if civ else INSTRUCTIONS):
-        o = {"Instruction": text}
-        if point_ref: o["FinishPoint"] = point_ref
-        objectives.append(o)
-    record = {
-        "LevelObject": ref("level4"),
-        "PrimaryPlayer": {"PlayerIndex": 0, "SpawnPoint": ref("l4TankerPark"), "Playersecondspawning": ref("l4HeliPark")},
-        "Items": [{"Item": ref("robot"), "SpawnPoint": ref("l4RobotStart")},
-                  {"Item": ref("tanker"), "SpawnPoint": ref("l4TankerIdle")}],
-        "Objectives": objectives,
-        "isTimeBased": True, "Minutes": MINUTES, "Seconds": SECONDS,
-        "GiveReward": True,
-        "RewardLevels": [{"MinTime": lo, "MaxTime": hi, "RewardInfo": [{"RewardType": 0, "RewardAmount": n}]}
-                         for lo, hi, n in BANDS],
-        "playerspawnpoint": [{"index": 0, "Activepos": 1, "Activepositions": [ref("l4RobotOut")]},
-                             {"index": 1, "Activepos": 2, "Activepositions": [ref("l4RobotOut"), ref("l4RobotOut")]}],
-        "animalsspawnpoint": [{"index": 0, "AnimalActivepos": 1, "AnimalActivepositions": [ref("l4AnimalAt0")]}],
-        "firespawnpoint": fire_groups,
-    }
-    if not civ:
-        record["animallastspawnpoint"] = [{"index": 0, "Animallastpos": 1, "Animallastposition": ref("l4DropAt"),
-                                           "Animallastmovepoint": ref("l4DropWalkTo")}]
+    record = lv24.record(4, civ, finish_points, CIV_INSTRUCTIONS if civ else INSTRUCTIONS, fire_groups, (MINUTES, SECONDS), BANDS)
     road = lambda i, pos, scale: obj(i, "Road", pos=pos, scale=scale, comps=[shape("plane", [0.25, 0.25, 0.25, 1])])
     tree = lambda i, pos: obj(i, "Tree", pos=pos, scale=[2, 6, 2], comps=[shape("cylinder", GRN)])
     content = obj("level4", "Level4", active=False, children=[
@@ -75,7 +49,7 @@ def build(variant):
         obj("l4Farm", "Farmhouse", pos=[-40, 2, 108], scale=[10, 4, 4], comps=[shape("box", [0.7, 0.6, 0.4, 1])]),
         tree("l4Tree0", [-50, 3, 70]), tree("l4Tree1", [-25, 3, 120]), tree("l4Tree2", [-100, 3, 90]),
         tree("l4Tree3", [-135, 3, 110])])
-    walkthroughs(variant, len(objectives), civ)
+    walkthroughs(variant, len(record["Objectives"]), civ)
     return Level(4, record, content, sheet=CIV_SHEET if civ else SHEET, parking=("l4TankerPark", "l4HeliPark"),
                  guide=([-30, 0.05, 70], [2, 1, 30]))
 

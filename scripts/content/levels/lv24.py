@@ -22,6 +22,47 @@ def fires(prefix, centre, offsets):
     return ids, pts
 
 
+
+def fire_groups(prefix, zones, groups):
+    """The level's fire groups, one per (centre, offsets), and the fire points they stand on."""
+    records, points = [], []
+    for g, (centre, offsets) in enumerate(zip(zones, groups)):
+        ids, pts = fires(f"{prefix}{g}_", centre, offsets)
+        records.append({"index": g, "FireOnpos": len(ids), "FireOnpositions": [ref(i) for i in ids]})
+        points += pts
+    return records, points
+
+def record(n, civ, finish_points, texts, fire_records, countdown=None, bands=None):
+    """Level n's record: the robot and the idle tanker placed by Items, one objective per text (with its
+    finish point where one is given), one animal, the drop place in the animals variant."""
+    objectives = []
+    for point_ref, text in zip(finish_points, texts):
+        o = {"Instruction": text}
+        if point_ref: o["FinishPoint"] = point_ref
+        objectives.append(o)
+    l = f"l{n}"
+    rec = {
+        "LevelObject": ref(f"level{n}"),
+        "PrimaryPlayer": {"PlayerIndex": 0, "SpawnPoint": ref(f"{l}TankerPark"), "Playersecondspawning": ref(f"{l}HeliPark")},
+        "Items": [{"Item": ref("robot"), "SpawnPoint": ref(f"{l}RobotStart")},
+                  {"Item": ref("tanker"), "SpawnPoint": ref(f"{l}TankerIdle")}],
+        "Objectives": objectives,
+    }
+    if countdown:
+        rec.update({"isTimeBased": True, "Minutes": countdown[0], "Seconds": countdown[1], "GiveReward": True,
+                    "RewardLevels": [{"MinTime": lo, "MaxTime": hi, "RewardInfo": [{"RewardType": 0, "RewardAmount": k}]}
+                                     for lo, hi, k in bands]})
+    rec.update({
+        "playerspawnpoint": [{"index": 0, "Activepos": 1, "Activepositions": [ref(f"{l}RobotOut")]},
+                             {"index": 1, "Activepos": 2, "Activepositions": [ref(f"{l}RobotOut"), ref(f"{l}RobotOut")]}],
+        "animalsspawnpoint": [{"index": 0, "AnimalActivepos": 1, "AnimalActivepositions": [ref(f"{l}AnimalAt0")]}],
+        "firespawnpoint": fire_records,
+    })
+    if not civ:
+        rec["animallastspawnpoint"] = [{"index": 0, "Animallastpos": 1, "Animallastposition": ref(f"{l}DropAt"),
+                                        "Animallastmovepoint": ref(f"{l}DropWalkTo")}]
+    return rec
+
 def save_text(level):
     body = '{\n    "RemoveAds": false,\n    "Level": %d,\n    "Coins": 0,\n    "hashOfSaveData": "%s"\n}'
     return body % (level, hashlib.sha256((body % (level, "")).encode()).hexdigest())
