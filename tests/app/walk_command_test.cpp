@@ -1,8 +1,6 @@
 // `rescue walk` and headless `rescue play` on the walkthroughs of a small fixture content folder
 // (won, lost, a failed check, a broken file, a road) and on the game's own level 1.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -10,60 +8,21 @@
 #include <sstream>
 #include <vector>
 
-namespace {
+#include "tests/command_support.h"
 
-#ifdef RESCUE_COMMAND_PATH
-constexpr const char* kRescue = RESCUE_COMMAND_PATH;
-#else
-constexpr const char* kRescue = nullptr;
-#endif
+namespace {
 
 namespace fs = std::filesystem;
 
 // Its content/ holds the level scene and the walkthroughs the tests walk.
 const char* kFixture = "tests/fixtures/walk";
 
-struct Outcome {
-    int code = -1;
-    std::string out, err;
-    std::vector<std::string> lines() const {
-        std::vector<std::string> v;
-        std::istringstream in(out);
-        for (std::string line; std::getline(in, line);) v.push_back(line);
-        return v;
-    }
-};
+using Outcome = rescue::test_support::CommandOutcome;
+using rescue::test_support::readText;
 
-std::string slurp(const fs::path& file) {
-    std::ifstream in(file);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-class WalkCommand : public ::testing::Test {
+class WalkCommand : public rescue::test_support::CommandTest {
   protected:
-    void SetUp() override {
-        if (!kRescue) GTEST_SKIP() << "the rescue command is not built";
-        dir = fs::temp_directory_path() / ("rescue-walk-test-" + std::to_string(::getpid()));
-        fs::create_directories(dir);
-    }
-    void TearDown() override {
-        std::error_code ec;
-        if (!dir.empty()) fs::remove_all(dir, ec);
-    }
-
-    // Runs `rescue ARGS` in `where` (the repository root by default).
-    Outcome rescue(const std::string& args, const std::string& where = ".") {
-        const std::string command = "cd '" + where + "' && '" + fs::absolute(kRescue).string() +
-                                    "' " + args + " >" + (dir / "out").string() + " 2>" +
-                                    (dir / "err").string() + " </dev/null";
-        const int status = std::system(command.c_str());
-        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, slurp(dir / "out"),
-                slurp(dir / "err")};
-    }
-
-    fs::path dir;
+    WalkCommand() : CommandTest("rescue-walk-test") {}
 };
 
 // A table row up to its game time; the real time varies from run to run.

@@ -11,6 +11,7 @@
 #include "desktop/play.h"
 #include "desktop/window.h"
 #include "runtime/scenario/scenario.h"
+#include "tests/command_support.h"
 
 namespace rescue::desktop {
 namespace {
@@ -19,25 +20,16 @@ namespace fs = std::filesystem;
 
 constexpr const char* kWalkthrough = "content/walkthroughs/animals_level12_helicopter.json";
 
-std::string readFile(const fs::path& p) {
-    std::ifstream in(p);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using test_support::readText;
 
-class LevelWindowTest : public ::testing::Test {
+class LevelWindowTest : public test_support::ScratchTest {
   protected:
+    LevelWindowTest() : ScratchTest("rescue-level-window") {}
     void SetUp() override {
-        dir = fs::temp_directory_path() / ("rescue-level-window-" + std::to_string(::getpid()));
+        ScratchTest::SetUp();
         fs::create_directories(dir / "headless");
         fs::create_directories(dir / "window");
     }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(dir, ec);
-    }
-    fs::path dir;
 };
 
 TEST_F(LevelWindowTest, TheLastHelicopterLevelIsWonInTheWindowAsHeadless) {
@@ -57,9 +49,9 @@ TEST_F(LevelWindowTest, TheLastHelicopterLevelIsWonInTheWindowAsHeadless) {
     ASSERT_EQ(play(options, out, err), 0) << out.str() << err.str();
 
     // The same progress file: level 13 unlocked, the same coins and checksum.
-    const std::string saved = readFile(dir / "window" / "SavedGame.json");
+    const std::string saved = readText(dir / "window" / "SavedGame.json");
     EXPECT_NE(saved.find("\"Level\": 13"), std::string::npos) << saved;
-    EXPECT_EQ(saved, readFile(dir / "headless" / "SavedGame.json"));
+    EXPECT_EQ(saved, readText(dir / "headless" / "SavedGame.json"));
 
     // The last level's completion panel fills the middle of the screen, its Menu button on it.
     int w = 0, h = 0, n = 0;

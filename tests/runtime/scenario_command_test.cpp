@@ -1,8 +1,6 @@
 // The `rescue` command as a user meets it: --help everywhere, one-line errors with exit code 2,
 // and `run` over several files.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -10,55 +8,20 @@
 #include <fstream>
 #include <sstream>
 
+#include "tests/command_support.h"
+
 namespace {
 
-#ifdef RESCUE_COMMAND_PATH
-constexpr const char* kRescue = RESCUE_COMMAND_PATH;
-#else
-constexpr const char* kRescue = nullptr;
-#endif
-
 namespace fs = std::filesystem;
+using Outcome = rescue::test_support::CommandOutcome;
 
-struct Outcome {
-    int code = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string slurp(const fs::path& file) {
-    std::ifstream in(file);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-class RescueCommand : public ::testing::Test {
+class RescueCommand : public rescue::test_support::CommandTest {
   protected:
-    void SetUp() override {
-        if (!kRescue) GTEST_SKIP() << "the rescue command is not built";
-        dir = fs::temp_directory_path() / ("rescue-command-test-" + std::to_string(::getpid()));
-        fs::create_directories(dir);
-    }
-    void TearDown() override {
-        std::error_code ec;
-        if (!dir.empty()) fs::remove_all(dir, ec);
-    }
-
-    Outcome rescue(const std::string& args) {
-        const std::string command = std::string(kRescue) + " " + args + " >" +
-                                    (dir / "out").string() + " 2>" + (dir / "err").string() +
-                                    " </dev/null";
-        const int status = std::system(command.c_str());
-        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, slurp(dir / "out"),
-                slurp(dir / "err")};
-    }
+    RescueCommand() : CommandTest("rescue-command-test") {}
     std::string file(const std::string& name, const std::string& text) {
         std::ofstream(dir / name) << text;
         return (dir / name).string();
     }
-
-    fs::path dir;
 };
 
 TEST_F(RescueCommand, EverySubcommandAnswersHelp) {
