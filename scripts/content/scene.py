@@ -292,7 +292,7 @@ def build_scene(variant, levels):
                children=[obj("waterpoolMark", "PoolMarker", comps=[{"type": "MinimapMarker", "fields": {"enabled": False}}]),
                          obj("poolWater", "PoolWater", tag="waterpool", pos=[0, -1, 0], comps=[box([20, 2, 20])])])
     world = [
-        obj("ground", "Ground", comps=[{"type": "NavSurface", "fields": {"voxelSize": 2}}, {"type": "RunTime_navMesh_genration", "fields": {"a": ref("ground")}}], children=[
+        obj("ground", "Ground", comps=[{"type": "NavSurface", "fields": {"voxelSize": 3}}, {"type": "RunTime_navMesh_genration", "fields": {"a": ref("ground")}}], children=[
             obj("floor", "Floor", pos=[0, -0.5, 0], comps=[box([300, 1, 300], False)]),
             obj("grass", "Grass", scale=[300, 1, 300], comps=[shape("plane", [0.35, 0.55, 0.25, 1])])]),
         obj("sun", "Sun", pos=[0, 50, 0]),
