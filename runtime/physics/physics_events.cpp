@@ -49,6 +49,7 @@ void PhysicsSystem::fixedStep(float dt) {
 
 void PhysicsSystem::purgeRemoved() {
     if (retired_.empty()) return;
+    flushRemovals();
     auto gone = [](const Pair& p) { return p.a->dropped || p.b->dropped; };
     std::erase_if(triggerPairs_, gone);
     std::erase_if(contactPairs_, gone);

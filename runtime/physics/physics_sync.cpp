@@ -6,6 +6,7 @@
 
 #include "platform/log.h"
 #include "runtime/physics/bullet_glue.h"
+#include "runtime/physics/pair_cache.h"
 #include "runtime/physics/physics_system.h"
 
 namespace rescue {
@@ -68,6 +69,7 @@ void PhysicsSystem::place(ColliderEntry& e, BodyEntry* owner) {
 // passes over every object then see just the bodies. Contacts and ray casts reach them through
 // their broadphase proxies all the same.
 void PhysicsSystem::addStandalone(ColliderEntry& e, int group, int mask) {
+    ++standaloneCount_;
     e.fatBounds = expanded(e.bounds, kFatMargin);
     e.object->setBroadphaseHandle(broadphase_->createProxy(
         toBt(e.fatBounds.min), toBt(e.fatBounds.max), e.btShape->getShapeType(), &*e.object, group,
@@ -75,17 +77,103 @@ void PhysicsSystem::addStandalone(ColliderEntry& e, int group, int mask) {
 }
 
 void PhysicsSystem::removeStandalone(ColliderEntry& e) {
+    --standaloneCount_;
     btBroadphaseProxy* proxy = e.object->getBroadphaseHandle();
     broadphase_->getOverlappingPairCache()->cleanProxyFromPairs(proxy, dispatcher_.get());
     broadphase_->destroyProxy(proxy, dispatcher_.get());
     e.object->setBroadphaseHandle(nullptr);
 }
 
-void PhysicsSystem::unplace(ColliderEntry& e) {
+void PhysicsSystem::flushRemovals() {
+    if (leaving_.empty()) return;
+    if (leaving_.size() * 2 >= standaloneCount_) {
+        replaceBroadphase();
+    } else {
+        for (ColliderEntry* e : leaving_) {
+            removeStandalone(*e);
+            e->object.reset();
+        }
+    }
+    leaving_.clear();
+}
+
+void PhysicsSystem::replaceBroadphase() {
+    // What survives, with its collision groups, before the old proxies go.
+    struct Kept {
+        btCollisionObject* object;
+        ColliderEntry* entry;  // null for a body
+        int group, mask;
+    };
+    std::vector<Kept> kept;
+    kept.reserve(standaloneCount_ - leaving_.size());
+    for (auto& c : colliders_)
+        if (c->object)
+            if (btBroadphaseProxy* p = c->object->getBroadphaseHandle())
+                kept.push_back(
+                    {&*c->object, c.get(), p->m_collisionFilterGroup, p->m_collisionFilterMask});
+    btCollisionObjectArray& bodies = dynamics_->getCollisionObjectArray();
+    for (int i = 0; i < bodies.size(); ++i)
+        if (btBroadphaseProxy* p = bodies[i]->getBroadphaseHandle())
+            kept.push_back(
+                {bodies[i], nullptr, p->m_collisionFilterGroup, p->m_collisionFilterMask});
+
+    // The old pairs give their algorithms back to the dispatcher; the proxies are freed from the
+    // broadphase's own lists, without taking each out of its box tree.
+    btBroadphasePairArray& pairs = pairCache_->getOverlappingPairArray();
+    for (int i = 0; i < pairs.size(); ++i)
+        pairCache_->cleanOverlappingPair(pairs[i], dispatcher_.get());
+    auto* dbvt = static_cast<btDbvtBroadphase*>(broadphase_.get());
+    for (btDbvtProxy*& root : dbvt->m_stageRoots) {
+        for (btDbvtProxy* p = root; p;) {
+            btDbvtProxy* next = p->links[1];
+            static_cast<btCollisionObject*>(p->m_clientObject)->setBroadphaseHandle(nullptr);
+            btAlignedFree(p);
+            p = next;
+        }
+        root = nullptr;
+    }
+    for (ColliderEntry* e : leaving_) {
+        e->object.reset();
+        e->proxyPartners.clear();
+    }
+    for (const Kept& k : kept)
+        (k.entry ? k.entry->proxyPartners
+                 : static_cast<BodyEntry*>(k.object->getUserPointer())->proxyPartners)
+            .clear();
+
+    auto cache = std::make_unique<PairCache>();
+    auto broadphase = std::make_unique<btDbvtBroadphase>(cache.get());
+    dynamics_->setBroadphase(broadphase.get());
+    broadphase_ = std::move(broadphase);
+    pairCache_ = std::move(cache);
+    standaloneCount_ = 0;
+    for (const Kept& k : kept) {
+        if (k.entry) {
+            ++standaloneCount_;
+            k.object->setBroadphaseHandle(broadphase_->createProxy(
+                toBt(k.entry->fatBounds.min), toBt(k.entry->fatBounds.max),
+                k.entry->btShape->getShapeType(), k.object, k.group, k.mask, dispatcher_.get()));
+            continue;
+        }
+        btVector3 lo, hi;
+        k.object->getCollisionShape()->getAabb(k.object->getWorldTransform(), lo, hi);
+        const btVector3 margin(gContactBreakingThreshold, gContactBreakingThreshold,
+                               gContactBreakingThreshold);
+        k.object->setBroadphaseHandle(broadphase_->createProxy(
+            lo - margin, hi + margin, k.object->getCollisionShape()->getShapeType(), k.object,
+            k.group, k.mask, dispatcher_.get()));
+    }
+}
+
+void PhysicsSystem::unplace(ColliderEntry& e, bool deferProxy) {
     if (!e.placed) return;
     if (e.object) {
-        removeStandalone(e);
-        e.object.reset();
+        if (deferProxy) {
+            leaving_.push_back(&e);
+        } else {
+            removeStandalone(e);
+            e.object.reset();
+        }
         e.standalone = false;
     }
     if (BodyEntry* b = e.body) {
@@ -431,6 +519,7 @@ void PhysicsSystem::syncBefore() {
     // them when a body came or went, otherwise only where a collider's parent or trigger flag
     // changed.
     ++syncCount_;
+    flushRemovals();
     const bool allOwners = structureDirty_;
     structureDirty_ = false;
     queueChanged(allOwners);

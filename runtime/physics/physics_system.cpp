@@ -62,6 +62,7 @@ PhysicsSystem::~PhysicsSystem() {
     }
     for (auto& c : colliders_)
         if (c->object) removeStandalone(*c);
+    flushRemovals();
     joints_.clear();
     bodies_.clear();
     colliders_.clear();
@@ -165,7 +166,7 @@ void PhysicsSystem::addCollider(Collider& c) {
 void PhysicsSystem::removeCollider(Collider& c, bool destroyed) {
     if (ColliderEntry* e = colliderIndex_.take(&c)) {
         dropPairsOf(*e);
-        unplace(*e);
+        unplace(*e, true);
         if (e->prevOnObject) {
             e->prevOnObject->nextOnObject = e->nextOnObject;
         } else if (e->nextOnObject) {

@@ -167,7 +167,13 @@ class PhysicsSystem : public WorldSystem {
     // Before the step: structure, settings and poses from the scene into Bullet.
     void syncBefore();
     void place(ColliderEntry& e, BodyEntry* owner);
-    void unplace(ColliderEntry& e);
+    // `deferProxy`: the entry is being removed and outlives this call until the next purge; its
+    // proxy leaves the broadphase with the others at the next flush of removals.
+    void unplace(ColliderEntry& e, bool deferProxy = false);
+    // Proxies of removed colliders leave the broadphase: one at a time when few go, or all at
+    // once, the broadphase made anew with the survivors, when most of them go.
+    void flushRemovals();
+    void replaceBroadphase();
     void rebuildCompound(BodyEntry& b);
     void applySettings(BodyEntry& b);
     void syncBodyPose(BodyEntry& b);
@@ -244,6 +250,8 @@ class PhysicsSystem : public WorldSystem {
     std::vector<FieldWatch> watch_;
     physics::PointerMap<GameObject, ColliderEntry> byObject_;  // first collider of each object
     std::vector<ColliderEntry*> queued_;
+    std::vector<ColliderEntry*> leaving_;  // removed, their proxies still in the broadphase
+    std::size_t standaloneCount_ = 0;      // proxies of colliders in the broadphase
     std::vector<Transform*> touched_, walk_;
     unsigned long long syncCount_ = 0;
 
