@@ -608,6 +608,74 @@ TEST_F(PhysicsTest, SceneLoadsDropOverlapsWithoutExits) {
     EXPECT_EQ(take(), (std::vector<std::string>{"3 Zone enter Crate", "3 Crate enter Zone"}));
 }
 
+// Most colliders going at once, by destruction or by a load, leave the rest as they were: the
+// pair that stays, a body resting on the floor, ray casts through the space the rest held.
+TEST_F(PhysicsTest, CollidersLeftWhenMostGoKeepTheirPairsAndContacts) {
+    struct Case {
+        const char* what;
+        bool load;
+    };
+    for (const Case c : {Case{"destroyed one by one", false}, Case{"a scene loaded", true}}) {
+        World w(settings());
+        events.clear();
+        w.frame();
+        w.sceneOverrides["Empty"] = Json::parse(R"({"objects": []})");
+        GameObject& kept = w.createObject("Kept");
+        GameObject& floor = w.createObject("Floor", &kept.transform());
+        floor.addComponent<BoxCollider>().size = {20, 1, 20};
+        GameObject& ball = w.createObject("Ball", &kept.transform());
+        ball.transform().setPosition({0, 1.5f, 0});
+        ball.addComponent<SphereCollider>();
+        ball.addComponent<RigidBody>();
+        ball.addComponent<PhysicsProbe>();
+        GameObject& v = w.createObject("Volume", &kept.transform());
+        v.transform().setPosition({5, 0, 0});
+        v.addComponent<BoxCollider>().isTrigger = true;
+        v.addComponent<PhysicsProbe>();
+        GameObject& m = w.createObject("Mover", &kept.transform());
+        m.transform().setPosition({5, 0, 0});
+        m.addComponent<BoxCollider>();
+        m.addComponent<RigidBody>().isKinematic = true;
+        w.keep(kept);
+        std::vector<GameObject*> rocks;
+        for (int i = 0; i < 40; ++i) {
+            GameObject& r = w.createObject("Rock");
+            r.transform().setPosition(
+                {-10.0f - 2.0f * static_cast<float>(i % 8), 0, 3.0f * static_cast<float>(i / 8)});
+            r.addComponent<BoxCollider>();
+            if (i % 4 == 0) r.addComponent<BoxCollider>().isTrigger = true;
+            rocks.push_back(&r);
+        }
+        for (int i = 0; i < 60; ++i) w.frame();
+        ASSERT_TRUE(Physics::raycast({-14, 5, 0}, {0, -1, 0}, 10)) << c.what;
+        events.clear();
+        if (c.load) {
+            ASSERT_TRUE(w.loadNow("Empty")) << c.what;
+        } else {
+            for (GameObject* r : rocks) destroy(*r);
+        }
+        EXPECT_FALSE(Physics::raycast({-14, 5, 0}, {0, -1, 0}, 10)) << c.what;
+        RaycastHit hit;
+        ASSERT_TRUE(Physics::raycast({0, 5, 0}, {0, -1, 0}, 10, Physics::kAllLayers, &hit))
+            << c.what;
+        EXPECT_EQ(hit.gameObject->name(), "Ball") << c.what;
+        const int frame = w.frameCount();
+        w.frame();
+        w.frame();
+        // The pair stays without a new enter; the ball touches the floor without a new contact.
+        const std::vector<std::string> expected = {
+            std::to_string(frame + 1) + " Volume stay Mover",
+            std::to_string(frame + 2) + " Volume stay Mover",
+        };
+        EXPECT_EQ(events, expected) << c.what;
+        for (int i = 0; i < 20; ++i) w.frame();
+        EXPECT_NEAR(ball.transform().position().y, 1.0f, 0.05f) << c.what;
+        EXPECT_TRUE(Physics::raycast({5, 5, 0}, {0, -1, 0}, 10, Physics::kAllLayers, nullptr,
+                                     QueryTriggers::Collide))
+            << c.what;
+    }
+}
+
 // Everything moving at once: bodies falling on a floor, onto each other and through a trigger.
 std::pair<std::vector<vec3>, std::vector<std::string>> pileUp() {
     World w(PhysicsTest::settings());
