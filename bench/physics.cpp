@@ -12,7 +12,7 @@
 //   BM_DestroyWorld/N    the field's world destroyed at once (as a scene load or leaving a level
 //                        does), after a step.
 //   BM_DestroyOneByOne/N the field's objects destroyed one at a time, then a frame.
-//   BM_SceneLoadAfter/N  loading an empty scene over the field.
+//   BM_SceneLoadAfter/N  loading an empty scene over the field, then a frame.
 //   BM_OneBodyColliders/N N box colliders added to one body (children of its object), then the
 //                        step that places them.
 //
@@ -312,6 +312,7 @@ void BM_SceneLoadAfter(benchmark::State& state) {
         field->world.sceneOverrides["Empty"] = Json::parse(R"({"objects": []})");
         state.ResumeTiming();
         if (!field->world.loadNow("Empty")) state.SkipWithError("the empty scene did not load");
+        field->world.frame();  // the step after the load drops the old proxies
         state.PauseTiming();
         field.reset();
         state.ResumeTiming();
