@@ -62,4 +62,12 @@ void PairCache::cleanProxyFromPairs(btBroadphaseProxy* proxy, btDispatcher* disp
             cleanOverlappingPair(*pair, dispatcher);
 }
 
+void PairCache::dropAll(btDispatcher* dispatcher) {
+    btBroadphasePairArray& pairs = getOverlappingPairArray();
+    for (int i = 0; i < pairs.size(); ++i) cleanOverlappingPair(pairs[i], dispatcher);
+    pairs.resize(0);
+    for (int i = 0; i < m_hashTable.size(); ++i) m_hashTable[i] = BT_NULL_PAIR;
+    for (int i = 0; i < m_next.size(); ++i) m_next[i] = BT_NULL_PAIR;
+}
+
 }  // namespace rescue::physics

@@ -16,6 +16,9 @@ class PairCache : public btHashedOverlappingPairCache {
     void removeOverlappingPairsContainingProxy(btBroadphaseProxy* proxy,
                                                btDispatcher* dispatcher) override;
     void cleanProxyFromPairs(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override;
+    // Every pair goes, its algorithm back to the dispatcher; the tables keep their size, and the
+    // partner lists in the entries are left to the caller.
+    void dropAll(btDispatcher* dispatcher);
 
   private:
     static std::vector<btBroadphaseProxy*>& partnersOf(const btBroadphaseProxy* proxy);

@@ -119,9 +119,7 @@ void PhysicsSystem::replaceBroadphase() {
 
     // The old pairs give their algorithms back to the dispatcher; the proxies are freed from the
     // broadphase's own lists, without taking each out of its box tree.
-    btBroadphasePairArray& pairs = pairCache_->getOverlappingPairArray();
-    for (int i = 0; i < pairs.size(); ++i)
-        pairCache_->cleanOverlappingPair(pairs[i], dispatcher_.get());
+    static_cast<PairCache*>(pairCache_.get())->dropAll(dispatcher_.get());
     auto* dbvt = static_cast<btDbvtBroadphase*>(broadphase_.get());
     for (btDbvtProxy*& root : dbvt->m_stageRoots) {
         for (btDbvtProxy* p = root; p;) {
@@ -141,11 +139,10 @@ void PhysicsSystem::replaceBroadphase() {
                  : static_cast<BodyEntry*>(k.object->getUserPointer())->proxyPartners)
             .clear();
 
-    auto cache = std::make_unique<PairCache>();
-    auto broadphase = std::make_unique<btDbvtBroadphase>(cache.get());
+    // The pair cache is kept, with the size of its tables: the next level is likely as large.
+    auto broadphase = std::make_unique<btDbvtBroadphase>(pairCache_.get());
     dynamics_->setBroadphase(broadphase.get());
     broadphase_ = std::move(broadphase);
-    pairCache_ = std::move(cache);
     standaloneCount_ = 0;
     for (const Kept& k : kept) {
         if (k.entry) {
