@@ -35,7 +35,7 @@ def cut_scene():
     stop = obj("hospitalStop", "HospitalStop", pos=BAY, comps=[
         box([8, 4, 10]),
         {"type": "Collider_Cut_ambulance", "fields": {
-            "cam_cut": ref("cutSceneCam"), "drv_controls": ref("tankerDrive"), "drv_cam": ref("driveCam"),
+            "cam_cut": ref("cutSceneCam"), "drv_controls": ref("tankerDrive"), "drv_cam": ref("hospitalCam"),
             "robot_cam": ref("robotCam"), "robot_control": ref("robotControl"), "ambulance_tag": ref("hospitalBay")}}],
         children=[pad, label("ambulanceText", "Drive the ambulance to the hospital", [440, 390, 400, 40])])
     road = [-110, 0.02, -95]
@@ -49,7 +49,10 @@ def cut_scene():
         obj("hospitalRoad", "Road", pos=[road[0] - HOSPITAL[0], road[1], road[2] - HOSPITAL[2]], scale=[8, 1, 60],
             comps=[shape("plane", [0.25, 0.25, 0.25, 1])])])
     camera = cam("cutSceneCam", [AMBULANCE_START[0], 5, AMBULANCE_START[2] + 9], [15, 180, 0], active=False, depth=2)
-    return [hospital, cut, camera]
+    # The view the cut scene ends on: the ambulance in its bay. The tanker's own camera would look
+    # from where the tanker was lowered out of sight, below the ground.
+    arrival = cam("hospitalCam", [BAY[0] + 12, 8, BAY[2] + 12], [22, -135, 0], active=False)
+    return [hospital, cut, camera, arrival]
 
 
 def bus_stop():

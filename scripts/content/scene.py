@@ -93,7 +93,8 @@ def build_scene(variant, levels):
             {"type": "Joystick", "fields": {"horizontalAxis": "Horizontal", "verticalAxis": "Vertical", "rect": [40, 40, 240, 240]}},
             {"type": "TextLabel", "fields": {"text": "Move", "rect": [100, 120, 120, 80]}}])]),
         panel("robotControl", [1000, 40, 240, 180]),
-        panel("robotBack", [20, 640, 100, 60], active=False),
+        # shown when the robot gets out: tells the player who they steer now
+        panel("robotBack", [20, 640, 140, 60], [label("robotBackText", "On foot", [20, 640, 140, 60])], active=False),
         # the tanker's steering and throttle stick, the axes of its CarController
         panel("tankerDrive", [900, 40, 340, 240], [
             obj("tankerJoystick", comps=[

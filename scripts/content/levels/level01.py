@@ -181,7 +181,7 @@ def tanker_steps(w, t0):
     at(29.3, expect={"#cutScene.active": True, "#cutSceneCam.active": True, "#robot.position": [PATIENT[0], -20, PATIENT[2] - 1],
                      "#ambulancePad.active": True})
     at(29.4, axis={"AmbulanceVertical": 1})
-    at(33.5, expect={"#hospitalStop.active": False, "#cutSceneCam.active": False, "#driveCam.active": True,
+    at(33.5, expect={"#hospitalStop.active": False, "#cutSceneCam.active": False, "#hospitalCam.active": True,
                      "#tankerDrive.active": True, "#robotCam.active": False, "#robotControl.active": False,
                      "#tanker/CarController.engineRunning": True, "#hospitalBay/BoxCollider.enabled": False})
     at(33.5, axis={"AmbulanceVertical": 0})

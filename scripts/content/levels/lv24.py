@@ -176,7 +176,7 @@ def tanker_patient(w, t, patient):
     w.at(t + 0.8, expect={"#cutScene.active": True, "#cutSceneCam.active": True, "#ambulancePad.active": True,
                           "#robot.position": [patient[0], -20, patient[2] - 1]})
     w.at(t + 0.9, axis={"AmbulanceVertical": 1})
-    w.at(t + 5.0, expect={"#hospitalStop.active": False, "#cutSceneCam.active": False, "#driveCam.active": True,
+    w.at(t + 5.0, expect={"#hospitalStop.active": False, "#cutSceneCam.active": False, "#hospitalCam.active": True,
                           "#tankerDrive.active": True, "#tanker/CarController.engineRunning": True})
     w.at(t + 5.0, axis={"AmbulanceVertical": 0})
     return t + 0.2
