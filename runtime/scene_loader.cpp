@@ -6,6 +6,7 @@
 #include <deque>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 
 #include "platform/log.h"
 #include "runtime/world.h"
@@ -123,7 +124,11 @@ class Expansion {
 
     Size templateFile(const std::string& name, const std::string& file, std::size_t depth) {
         if (auto it = templates_.find(name); it != templates_.end()) return it->second;
-        if (!openTemplates_.insert(name).second) return {};  // a cycle: the builder reports it
+        if (!openTemplates_.insert(name).second) {
+            cut_ = true;
+            return {};  // a cycle: the builder reports it
+        }
+        const bool outerCut = std::exchange(cut_, false);
         Size size;
         std::string error;
         if (const JsonDocument* t = world_.templateDocument(name, error)) {
@@ -134,7 +139,8 @@ class Expansion {
             size = entry(t->root(), scope, depth);
         }
         openTemplates_.erase(name);
-        templates_.emplace(name, size);
+        if (!cut_) templates_.emplace(name, size);
+        cut_ = cut_ || outerCut;
         return size;
     }
 
@@ -155,7 +161,11 @@ class Expansion {
             if (depth + it->second.height - 1 > kMaxNesting) tooDeep = true;
             return it->second;
         }
-        if (!open_.insert(e).second) return {};  // a copy of itself: the builder reports it
+        if (!open_.insert(e).second) {
+            cut_ = true;
+            return {};  // a copy of itself: the builder reports it
+        }
+        const bool outerCut = std::exchange(cut_, false);
         Size size;
         if (t.exists()) {
             if (t.is_string()) {
@@ -181,12 +191,17 @@ class Expansion {
             size.height = below + 1;
         }
         open_.erase(e);
-        entries_.emplace(e, size);
+        if (!cut_) entries_.emplace(e, size);
+        cut_ = cut_ || outerCut;
         return size;
     }
 
     World& world_;
     std::size_t cap_;
+    // Set when a loop was cut below the entry being counted: what it makes then depends on the
+    // entries open around it (the builder cuts the loop at the first one it meets again), so
+    // its size is not remembered; the count stops at the cap either way.
+    bool cut_ = false;
     std::unordered_map<JsonView, Size, ViewHash> entries_;
     std::unordered_set<JsonView, ViewHash> open_;
     std::unordered_map<std::string, Size> templates_;

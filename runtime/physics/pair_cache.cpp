@@ -14,7 +14,23 @@ std::vector<btBroadphaseProxy*>& PairCache::partnersOf(const btBroadphaseProxy* 
     return static_cast<BodyEntry*>(o->getUserPointer())->proxyPartners;
 }
 
+bool PairCache::crowded(btBroadphaseProxy* a, btBroadphaseProxy* b) {
+    const auto* oa = static_cast<const btCollisionObject*>(a->m_clientObject);
+    const auto* ob = static_cast<const btCollisionObject*>(b->m_clientObject);
+    if (oa->getUserIndex() != kUserBody || ob->getUserIndex() != kUserBody ||
+        oa->isStaticOrKinematicObject() || ob->isStaticOrKinematicObject())
+        return false;
+    const std::vector<btBroadphaseProxy*>& partners = partnersOf(a);
+    if (partners.size() < kMaxBodyPartners && partnersOf(b).size() < kMaxBodyPartners) return false;
+    // A pair already made stays: a short scan beats a look-up in the whole cache.
+    return std::find(partners.begin(), partners.end(), b) == partners.end();
+}
+
 btBroadphasePair* PairCache::addOverlappingPair(btBroadphaseProxy* a, btBroadphaseProxy* b) {
+    if (crowded(a, b)) {
+        ++refused_;
+        return nullptr;
+    }
     const int before = getNumOverlappingPairs();
     btBroadphasePair* pair = btHashedOverlappingPairCache::addOverlappingPair(a, b);
     if (pair && getNumOverlappingPairs() > before) {

@@ -4,12 +4,17 @@
 // every pair in the world, so tearing a level down is linear.
 #include <btBulletCollisionCommon.h>
 
+#include <cstddef>
 #include <vector>
 
 namespace rescue::physics {
 
 class PairCache : public btHashedOverlappingPairCache {
   public:
+    // Two moving bodies pair only while both have fewer partners than this: bodies piled on one
+    // spot cost at most this much contact work each, not work growing with the pile squared.
+    static constexpr std::size_t kMaxBodyPartners = 64;
+
     btBroadphasePair* addOverlappingPair(btBroadphaseProxy* a, btBroadphaseProxy* b) override;
     void* removeOverlappingPair(btBroadphaseProxy* a, btBroadphaseProxy* b,
                                 btDispatcher* dispatcher) override;
@@ -20,9 +25,15 @@ class PairCache : public btHashedOverlappingPairCache {
     // partner lists in the entries are left to the caller.
     void dropAll(btDispatcher* dispatcher);
 
+    // Pairs of moving bodies left out so far for want of room.
+    unsigned long long refusedPairs() const { return refused_; }
+
   private:
+    bool crowded(btBroadphaseProxy* a, btBroadphaseProxy* b);
     static std::vector<btBroadphaseProxy*>& partnersOf(const btBroadphaseProxy* proxy);
     static void unlink(btBroadphaseProxy* from, btBroadphaseProxy* partner);
+
+    unsigned long long refused_ = 0;
 };
 
 }  // namespace rescue::physics

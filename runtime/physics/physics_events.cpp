@@ -5,6 +5,7 @@
 
 #include "platform/log.h"
 #include "runtime/physics/bullet_glue.h"
+#include "runtime/physics/pair_cache.h"
 #include "runtime/physics/physics_system.h"
 
 namespace rescue {
@@ -35,6 +36,14 @@ void PhysicsSystem::fixedStep(float dt) {
     }
     dynamics_->stepSimulation(dt, 0);
     syncAfter();
+    if (const auto refused = static_cast<PairCache&>(*pairCache_).refusedPairs();
+        refused > refusedLogged_) {
+        if (refusedLogged_ == 0)
+            world_.log(LogLevel::Error,
+                       "physics: more than " + std::to_string(PairCache::kMaxBodyPartners) +
+                           " moving bodies overlap one body; contacts past that are left out");
+        refusedLogged_ = refused;
+    }
 
     std::vector<Pair> triggers;
     detectTriggers(triggers);

@@ -231,6 +231,7 @@ class PhysicsSystem : public WorldSystem {
     std::unique_ptr<btCollisionConfiguration> configuration_;
     std::unique_ptr<btCollisionDispatcher> dispatcher_;
     std::unique_ptr<btOverlappingPairCache> pairCache_;
+    unsigned long long refusedLogged_ = 0;  // crowded pairs left out, as last logged
     std::unique_ptr<btBroadphaseInterface> broadphase_;
     std::unique_ptr<btConstraintSolver> solver_;
     std::unique_ptr<btDiscreteDynamicsWorld> dynamics_;

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/behaviour.h"
 #include "platform/scene.h"
 #include "runtime/physics/physics_system.h"
@@ -715,6 +718,41 @@ TEST_F(PhysicsTest, SameRunGivesIdenticalPositionsAndEvents) {
     for (std::size_t i = 0; i < first.first.size(); ++i)
         EXPECT_EQ(first.first[i], second.first[i]) << i;
     EXPECT_LT(first.first[0].y, 3);  // they did fall
+}
+
+// Balls made on one spot above a floor: where a ball overlaps more moving bodies than the pair
+// cache keeps, the rest of its contacts are left out, logged once; the pile still flies apart.
+TEST_F(PhysicsTest, APileOnOneSpotKeepsItsContactWorkBounded) {
+    const std::string crowded =
+        "physics: more than 64 moving bodies overlap one body; contacts past that are left out";
+    for (const int balls : {40, 150}) {
+        SCOPED_TRACE(balls);
+        World w(settings());
+        w.frame();
+        GameObject& floor = w.createObject("Floor");
+        floor.addComponent<BoxCollider>().size = {40, 1, 40};
+        std::vector<GameObject*> pile;
+        for (int i = 0; i < balls; ++i) {
+            GameObject& ball = w.createObject("Ball");
+            ball.transform().setPosition({0, 2, 0});
+            ball.addComponent<SphereCollider>();
+            ball.addComponent<RigidBody>();
+            pile.push_back(&ball);
+        }
+        for (int i = 0; i < 20; ++i) w.frame();
+        std::size_t logged = 0;
+        for (const LogLine& l : w.logLines())
+            logged += l.level == LogLevel::Error && l.text == crowded;
+        EXPECT_EQ(logged, balls > 64 ? 1u : 0u);
+        // The contacts kept still push the pile apart.
+        float spread = 0;
+        for (GameObject* ball : pile) {
+            const vec3 p = ball->transform().position();
+            ASSERT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z));
+            spread = std::max(spread, std::hypot(p.x, p.z));
+        }
+        EXPECT_GT(spread, 1.0f);
+    }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // template instances nested too deep, too many objects, and files that are not a scene object.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -185,6 +186,56 @@ TEST_F(SceneLimitsTest, ObjectsPerLoadAreCountedBeforeAnyIsMade) {
     EXPECT_EQ(instantiate("Big"), nullptr);
     EXPECT_EQ(objectCount(world), 0u);
     EXPECT_EQ(errors(world).size(), 1u);
+}
+
+// Doubling levels 0..10 as copies of entries or as template files, where level 5 holds a copy
+// of level 10 in place of its second copy of level 4: the loop is cut where it closes, so what a
+// level makes depends on the levels open around it.
+TEST_F(SceneLimitsTest, CopiesAroundALoopAreCountedAsTheyAreMade) {
+    constexpr int kTop = 10, kLoop = 5;
+    auto below = [](int i) { return i == kLoop ? kTop : i - 1; };
+    std::string entries = "{\"id\": \"l0\", \"name\": \"leaf\"}";
+    for (int i = 1; i <= kTop; ++i) {
+        auto copy = [](int of) {
+            return "{\"template\": {\"ref\": \"l" + std::to_string(of) + "\"}}";
+        };
+        entries += ", {\"id\": \"l" + std::to_string(i) + "\", \"children\": [" + copy(i - 1) +
+                   ", " + copy(below(i)) + "]}";
+    }
+    write("scenes/Copies.json",
+          "{\"objects\": [{\"name\": \"lib\", \"active\": false, \"children\": [" + entries +
+              "]}, {\"template\": {\"ref\": \"l" + std::to_string(kTop) + "\"}}]}");
+    write("templates/T0.json", "{\"name\": \"leaf\"}");
+    for (int i = 1; i <= kTop; ++i) {
+        auto copy = [](int of) { return "{\"template\": \"T" + std::to_string(of) + "\"}"; };
+        write("templates/T" + std::to_string(i) + ".json",
+              "{\"children\": [" + copy(i - 1) + ", " + copy(below(i)) + "]}");
+    }
+    write("scenes/Templates.json", "{\"objects\": [{\"template\": \"T" + std::to_string(kLoop) +
+                                       "\"}, {\"template\": \"T" + std::to_string(kTop) + "\"}]}");
+    for (const char* scene : {"Copies", "Templates"}) {
+        SCOPED_TRACE(scene);
+        // What the builder makes without a limit in reach...
+        World all(settings());
+        EXPECT_TRUE(all.loadNow(scene));
+        const std::size_t made = objectCount(all);
+        ASSERT_GT(made, 1000u);
+        // ...is exactly what the count before building allows.
+        for (const std::size_t limit : {made, made - 1}) {
+            SCOPED_TRACE(limit);
+            WorldSettings s = settings();
+            s.maxObjectsPerLoad = limit;
+            World world(s);
+            EXPECT_TRUE(world.loadNow(scene));
+            EXPECT_EQ(objectCount(world), limit == made ? made : 0u);
+            const std::vector<std::string> refused{
+                (dir / "scenes" / scene).string() + ".json: makes more than " +
+                std::to_string(limit) +
+                " objects (templates expanded); the limit is the setting maxObjectsPerLoad"};
+            const std::vector<std::string> logged = errors(world);
+            EXPECT_EQ(std::count(logged.begin(), logged.end(), refused[0]), limit == made ? 0 : 1);
+        }
+    }
 }
 
 }  // namespace
