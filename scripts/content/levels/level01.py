@@ -322,7 +322,7 @@ The same record and four objectives. `gametutorial2` is set (the 17 `GameTutoria
 | 3 | Stop at the crash site | land fully inside `l1Finish` ("finishpoint") | `PlayerActive` / `HelicopterActive`, finish-point stay (one report between them) |
 | 4 | Help the injured man | Lower cage: the robot is set down at `l1RobotOut`, by the injured man | `PlayerActive.RobotActive` (vehicle 2) |
 
-The helicopter's robot never picks a patient up (Part 4.4: only the tanker's robot does), so its
+The helicopter's robot never picks a patient up (only the tanker's robot picks anything up), so its
 mission ends with the robot set down by him; the landing also releases a second patient
 (`HelicopterActive`), who waits there. No cut scene.
 
