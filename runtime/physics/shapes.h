@@ -67,6 +67,8 @@ inline ShapeParams shapeParams(const Collider& collider, Collider::Kind kind) {
 WorldShape worldShape(const Collider& collider);
 // The same from a pose and scale already read from the transform.
 WorldShape worldShape(const Collider& collider, vec3 position, quat rotation, vec3 scale);
+// The same from the collider's fields as `shapeParams` gives them: no virtual call.
+WorldShape worldShape(const ShapeParams& params, vec3 position, quat rotation, vec3 scale);
 // Axis-aligned box around the oriented shape, no margin: its centre plus and minus the extent.
 Bounds shapeBounds(const WorldShape& s);
 vec3 shapeExtent(const WorldShape& s);
