@@ -33,8 +33,12 @@ float bulletDamping(float drag, float dt) {
 
 void PhysicsSystem::place(ColliderEntry& e, BodyEntry* owner) {
     Collider& c = *e.collider;
-    e.transform = &c.transform();
-    takeShape(e, worldShape(c), c.transform().worldChangeStamp(), shapeParams(c));
+    const Transform& t = c.transform();
+    e.transform = &t;
+    const ShapeParams params = shapeParams(c);
+    e.scale = t.lossyScale();
+    takeShape(e, worldShape(params, t.position(), t.rotation(), e.scale), t.worldChangeStamp(),
+              params);
     e.resized = false;
     e.trigger = c.isTrigger;
     e.body = owner;
@@ -414,7 +418,28 @@ bool PhysicsSystem::retakeShape(ColliderEntry& e, const ShapeParams& params) {
     const Transform& t = e.collider->transform();
     const unsigned long long stamp = t.worldChangeStamp();
     if (stamp == e.poseStamp && params == e.params) return false;
-    takeShape(e, worldShape(params, t.position(), t.rotation(), t.lossyScale()), stamp, params);
+    e.scale = t.lossyScale();
+    takeShape(e, worldShape(params, t.position(), t.rotation(), e.scale), stamp, params);
+    return true;
+}
+
+bool PhysicsSystem::shiftStandalone(ColliderEntry& e, const ShapeParams& params) {
+    const Transform& t = *e.transform;
+    if (t.parent() || e.resized) return false;
+    const unsigned long long stamp = t.changeStamp();
+    if (stamp == e.poseStamp && params == e.params) return true;
+    const quat rotation = t.localRotation();
+    const vec3 scale = t.localScale();
+    if (!(params == e.params) || rotation != e.shape.rotation || scale != e.scale) return false;
+    // As `worldShape` places it; size, rotation and extent stay. Written a coordinate at a time.
+    const vec3 center = t.localPosition() + rotation * (scale * params.center);
+    for (int i = 0; i < 3; ++i) {
+        e.shape.center[i] = center[i];
+        e.bounds.min[i] = center[i] - e.extent[i];
+        e.bounds.max[i] = center[i] + e.extent[i];
+    }
+    e.poseStamp = stamp;
+    moveObject(e);
     return true;
 }
 
@@ -541,10 +566,11 @@ void PhysicsSystem::syncEntry(ColliderEntry& e, bool allOwners) {
         e.lastParent = parent;
     }
     FieldWatch& w = watch_[e.slot];
-    const ShapeParams params = w.params = shapeParams(c, w.params.kind);
+    readShapeParams(c, w.params);
     w.trigger = c.isTrigger;
+    const ShapeParams& params = w.params;
     if (e.standalone) {
-        syncStandalone(e, params);
+        if (!shiftStandalone(e, params)) syncStandalone(e, params);
     } else if (e.body && (retakeShape(e, params) || e.resized)) {
         e.body->movedSolids.push_back(&e);
     }
@@ -569,16 +595,17 @@ void PhysicsSystem::syncBefore() {
         // Every collider, those queued above excepted. Entries, colliders and transforms sit
         // apart in memory: each is fetched a few colliders ahead.
         constexpr std::size_t kAhead = 4;
+        auto fetch = [](const void* p, std::size_t lines) {
+            for (std::size_t l = 0; l < lines; ++l)
+                __builtin_prefetch(static_cast<const char*>(p) + 64 * l);
+        };
         const std::size_t n = colliders_.size();
         for (std::size_t i = 0; i < n; ++i) {
-            if (i + 2 * kAhead < n) __builtin_prefetch(colliders_[i + 2 * kAhead].get());
+            if (i + 2 * kAhead < n) fetch(colliders_[i + 2 * kAhead].get(), kEntryHotLines);
             if (i + kAhead < n) {
                 const ColliderEntry& next = *colliders_[i + kAhead];
-                __builtin_prefetch(next.collider);
-                if (next.transform) {
-                    __builtin_prefetch(next.transform);
-                    __builtin_prefetch(reinterpret_cast<const char*>(next.transform) + 64);
-                }
+                fetch(next.collider, 2);
+                if (next.transform) fetch(next.transform, 2);
             }
             ColliderEntry& e = *colliders_[i];
             if (e.dirtyMark == syncCount_) continue;

@@ -57,6 +57,7 @@ struct ColliderEntry {
     WorldShape shape;                      // as placed (world pose at the last sync)
     Bounds bounds;                         // exact bounds of `shape`
     vec3 extent{0};                        // half the size of `bounds`
+    vec3 scale{1};                         // the transform's world scale `shape` was taken with
     Bounds fatBounds;                      // what the broadphase holds for `object`
     unsigned long long seq = 0;            // registration order, the tie-break of object order
     unsigned long long order = 0, orderVersion = ~0ull;  // object order, as of that version
@@ -76,6 +77,9 @@ struct ColliderEntry {
     std::optional<btCollisionObject> object;
     std::vector<btBroadphaseProxy*> proxyPartners;  // the object's pairs in Bullet's cache
 };
+
+// Cache lines of an entry read for every collider in a sync, from its start to `dirtyMark`.
+constexpr std::size_t kEntryHotLines = 5;
 
 struct BodyEntry {
     RigidBody* rigidBody = nullptr;
@@ -205,6 +209,9 @@ class PhysicsSystem : public WorldSystem {
     // The collider's shape taken again when its transform or fields changed; true when taken.
     bool retakeShape(ColliderEntry& e);
     bool retakeShape(ColliderEntry& e, const ShapeParams& params);
+    // A standalone collider on a root transform whose fields, rotation and scale are as taken:
+    // its shape and bounds follow the position. False when it needs the full retake.
+    bool shiftStandalone(ColliderEntry& e, const ShapeParams& params);
     void takeShape(ColliderEntry& e, const WorldShape& s, unsigned long long poseStamp,
                    const ShapeParams& params);
     void addStandalone(ColliderEntry& e, int group, int mask);
