@@ -95,7 +95,22 @@ void PhysicsSystem::detectTriggers(std::vector<Pair>& out) {
         return &static_cast<BodyEntry*>(o->getUserPointer())->solids;
     };
     const int n = pairs.size();
+    // Proxies and entries are apart in memory: fetched a few pairs ahead.
+    constexpr int kAhead = 4;
+    auto fetchEntry = [&](const btBroadphaseProxy* p) {
+        if (p->m_collisionFilterGroup == kBodySolid) return;
+        const char* e = static_cast<const char*>(p->m_clientObject) - offset;
+        for (std::size_t l = 0; l < kEntryHotLines; ++l) __builtin_prefetch(e + 64 * l);
+    };
     for (int i = 0; i < n; ++i) {
+        if (i + 2 * kAhead < n) {
+            __builtin_prefetch(pairs[i + 2 * kAhead].m_pProxy0);
+            __builtin_prefetch(pairs[i + 2 * kAhead].m_pProxy1);
+        }
+        if (i + kAhead < n) {
+            fetchEntry(pairs[i + kAhead].m_pProxy0);
+            fetchEntry(pairs[i + kAhead].m_pProxy1);
+        }
         const btBroadphaseProxy* p0 = pairs[i].m_pProxy0;
         const btBroadphaseProxy* p1 = pairs[i].m_pProxy1;
         if (!((p0->m_collisionFilterGroup | p1->m_collisionFilterGroup) & kTriggerGroups)) continue;
@@ -286,7 +301,26 @@ void PhysicsSystem::sendTriggerEvents(std::vector<Pair>& current) {
                      [](const auto& x, const auto& y) { return x.first < y.first; });
     for (auto& [key, i] : exitOrder) events.push_back(exitEvents[i]);
 
-    for (const Ev& e : events) deliverTrigger(e.kind, e.a, e.b, nullptr, e.ea, e.eb);
+    // The colliders, their objects and lives are apart in memory: fetched a few events ahead.
+    constexpr std::size_t kAhead = 4;
+    for (std::size_t i = 0; i < events.size(); ++i) {
+        if (i + 2 * kAhead < events.size()) {
+            const Ev& far = events[i + 2 * kAhead];
+            __builtin_prefetch(far.a);
+            __builtin_prefetch(far.b);
+        }
+        if (i + kAhead < events.size()) {
+            const Ev& near = events[i + kAhead];
+            for (const Collider* c : {near.a, near.b}) {
+                if (!c) continue;
+                __builtin_prefetch(c->life().get());
+                __builtin_prefetch(&c->gameObject());
+                __builtin_prefetch(c->gameObject().components().data());
+            }
+        }
+        const Ev& e = events[i];
+        deliverTrigger(e.kind, e.a, e.b, nullptr, e.ea, e.eb);
+    }
 }
 
 void PhysicsSystem::deliverTrigger(Event kind, Collider* a, Collider* b, const Collider* skip,
