@@ -24,10 +24,11 @@ def robot_flight_buttons():
 
 def briefing(variant):
     """The level's briefing, typed into a box that holds the countdown until the player taps Go."""
-    return [panel("briefing", [300, 290, 680, 170], [
-                obj("briefingText", comps=[{"type": "TextLabel", "fields": {"text": "", "rect": [320, 370, 640, 80]}},
+    return [panel("briefing", [300, 255, 680, 170], [
+                obj("briefingText", comps=[{"type": "TextLabel", "fields": {"text": "", "rect": [320, 335, 640, 80]}},
                                            {"type": variant.typewriter, "fields": {"letterPause": 0.02}}]),
-                button("briefingGo", "Go!", [560, 300, 160, 55], [call("briefingBox", "DailogueBox", "Skip")])], color=SHEET),
+                button("briefingGo", "Go!", [560, 265, 160, 55], [call("briefingBox", "DailogueBox", "Skip"),
+                                                                    call("playControls", "GameObject", "SetActive", True)])], color=SHEET),
             obj("briefingBox", "BriefingBox", comps=[{"type": "DailogueBox", "fields": {"dailoguebox": ref("briefing")}}])]
 
 def build_scene(variant, levels):
@@ -108,47 +109,50 @@ def build_scene(variant, levels):
     ui_children = [
         cam("uiCam", [0, 100, 0], [90, 0, 0], depth=-1, ortho=True),
         obj("robotControls", comps=[{"type": "ControlGroup"}]),
-        # the robot's walking stick; hidden while the robot is in a vehicle
-        panel("robotPadkit", [40, 40, 240, 240], [obj("robotJoystick", comps=[
-            {"type": "Joystick", "fields": {"horizontalAxis": "Horizontal", "verticalAxis": "Vertical", "rect": [40, 40, 240, 240]}},
-            {"type": "TextLabel", "fields": {"text": "Move", "rect": [100, 120, 120, 80]}}]),
-            # the flight stick takes the walking stick's place while the robot flies
-            obj("robotFlyJoystick", active=False, comps=[
-                {"type": "Joystick", "fields": {"horizontalAxis": "Turn", "verticalAxis": "Move", "rect": [40, 40, 240, 240]}},
-                {"type": "TextLabel", "fields": {"text": "Fly", "rect": [100, 120, 120, 80]}}])]),
-        # the robot's take-off and flight buttons: hidden with it while it rides a vehicle
-        panel("robotControl", [1000, 40, 240, 180], robot_flight_buttons()),
-        # shown when the robot gets out: tells the player who they steer now
-        panel("robotBack", [20, 640, 140, 60], [label("robotBackText", "On foot", [20, 640, 140, 60])], active=False),
-        # the tanker's steering and throttle stick, the axes of its CarController
-        panel("tankerDrive", [900, 40, 340, 240], [
-            obj("tankerJoystick", comps=[
-                {"type": "Joystick", "fields": {"horizontalAxis": "DriveHorizontal", "verticalAxis": "DriveVertical", "rect": [960, 40, 240, 240]}},
-                {"type": "TextLabel", "fields": {"text": "Drive", "rect": [1020, 120, 120, 80]}}])], active=False),
-        panel("vaPadkit", [40, 40, 240, 240], active=False),
-        panel("cannonPanel", [860, 40, 380, 300], [
-            hold("rotorRight", "Turn right", [1100, 260, 120, 60], [call("tanker", PA, "OnpointerDown_is_MoveRight")], [call("tanker", PA, "onpointerup_is_MoveRight")]),
-            hold("rotorLeft", "Turn left", [880, 260, 120, 60], [call("tanker", PA, "OnpointerDown_is_MoveLeft")], [call("tanker", PA, "onpointerup_is_MoveLeft")]),
-            hold("cannonUp", "Up", [990, 180, 120, 60], [call("tanker", PA, "OnPointerDown_is_Move_up")], [call("tanker", PA, "OnPointerUp_is_Move_up")]),
-            hold("cannonDown", "Down", [990, 100, 120, 60], [call("tanker", PA, "OnPointerDown_is_Down")], [call("tanker", PA, "OnPointerUp_is_Down")]),
-            hold("spray", "Spray", [1120, 50, 120, 70], [call("tanker", PA, "WaterEffect")], [call("tanker", PA, "NoWaterEffect")])], active=False),
-        # the flight stick and the climb / descend holds of HelicopterMove
-        panel("heliPadkits", [40, 40, 240, 240], [
-            obj("heliJoystick", comps=[{"type": "Joystick", "fields": {"horizontalAxis": "HeliHorizontal", "verticalAxis": "HeliVertical",
-                                                                        "rect": [40, 40, 240, 240]}},
-                                       {"type": "TextLabel", "fields": {"text": "Fly", "rect": [100, 120, 120, 80]}}])], active=False),
-        panel("heliControls", [900, 40, 340, 240], [
-            hold("heliUp", "Up", [1120, 160, 100, 80], [call("heli", "HelicopterMove", "UpMove")], [call("heli", "HelicopterMove", "OnButtonUp")]),
-            hold("heliDown", "Down", [1120, 60, 100, 80], [call("heli", "HelicopterMove", "FlyUpDown")], [call("heli", "HelicopterMove", "OnButtonDown")])],
-            active=False),
-        panel("waterControls", [1090, 40, 160, 90], [
-            hold("heliSpray", "Drop water", [1100, 50, 140, 70], [call("heli", PA, "WaterEffect")], [call("heli", PA, "NoWaterEffect")])], active=False),
-        button("waterFillBtn", "Fill", [1060, 360, 180, 60], [call("heli", PA, "OnWaterFillBtn")], active=False),
-        button("containerDownBtn", "Container down", [1060, 420, 180, 60], [call("heli", PA, "OnWaterContainerDownBtn")], active=False),
-        button("containerUpBtn", "Container up", [1060, 420, 180, 60], [call("heli", PA, "OnWaterContainerUpBtn")], active=False),
-        button("cagedownbtn", "Lower cage", [1060, 420, 180, 60], [call("heli", PA, "OnCageDownButton")], active=False),
-        button("ropebtn", "Rope", [1060, 360, 180, 60], [call("heli", PA, "Ropedown")], active=False),
-        button("heliBtn", "Helicopter", [560, 640, 160, 60], [call("tanker", PA, "OnTransform2Helibtn")], active=False),
+        # every control the player plays with: shown once the briefing is closed
+        obj("playControls", "PlayControls", active=False, children=[
+            # the robot's walking stick; hidden while the robot is in a vehicle
+            panel("robotPadkit", [40, 40, 240, 240], [obj("robotJoystick", comps=[
+                {"type": "Joystick", "fields": {"horizontalAxis": "Horizontal", "verticalAxis": "Vertical", "rect": [40, 40, 240, 240]}},
+                {"type": "TextLabel", "fields": {"text": "Move", "rect": [100, 120, 120, 80]}}]),
+                # the flight stick takes the walking stick's place while the robot flies
+                obj("robotFlyJoystick", active=False, comps=[
+                    {"type": "Joystick", "fields": {"horizontalAxis": "Turn", "verticalAxis": "Move", "rect": [40, 40, 240, 240]}},
+                    {"type": "TextLabel", "fields": {"text": "Fly", "rect": [100, 120, 120, 80]}}])]),
+            # the robot's take-off and flight buttons: hidden with it while it rides a vehicle
+            panel("robotControl", [1000, 40, 240, 180], robot_flight_buttons()),
+            # shown when the robot gets out: tells the player who they steer now
+            panel("robotBack", [20, 640, 140, 60], [label("robotBackText", "On foot", [20, 640, 140, 60])], active=False),
+            # the tanker's steering and throttle stick, the axes of its CarController
+            panel("tankerDrive", [900, 40, 340, 240], [
+                obj("tankerJoystick", comps=[
+                    {"type": "Joystick", "fields": {"horizontalAxis": "DriveHorizontal", "verticalAxis": "DriveVertical", "rect": [960, 40, 240, 240]}},
+                    {"type": "TextLabel", "fields": {"text": "Drive", "rect": [1020, 120, 120, 80]}}])], active=False),
+            panel("vaPadkit", [40, 40, 240, 240], active=False),
+            panel("cannonPanel", [860, 40, 380, 300], [
+                hold("rotorRight", "Turn right", [1100, 260, 120, 60], [call("tanker", PA, "OnpointerDown_is_MoveRight")], [call("tanker", PA, "onpointerup_is_MoveRight")]),
+                hold("rotorLeft", "Turn left", [880, 260, 120, 60], [call("tanker", PA, "OnpointerDown_is_MoveLeft")], [call("tanker", PA, "onpointerup_is_MoveLeft")]),
+                hold("cannonUp", "Up", [990, 180, 120, 60], [call("tanker", PA, "OnPointerDown_is_Move_up")], [call("tanker", PA, "OnPointerUp_is_Move_up")]),
+                hold("cannonDown", "Down", [990, 100, 120, 60], [call("tanker", PA, "OnPointerDown_is_Down")], [call("tanker", PA, "OnPointerUp_is_Down")]),
+                hold("spray", "Spray", [1120, 50, 120, 70], [call("tanker", PA, "WaterEffect")], [call("tanker", PA, "NoWaterEffect")])], active=False),
+            # the flight stick and the climb / descend holds of HelicopterMove
+            panel("heliPadkits", [40, 40, 240, 240], [
+                obj("heliJoystick", comps=[{"type": "Joystick", "fields": {"horizontalAxis": "HeliHorizontal", "verticalAxis": "HeliVertical",
+                                                                            "rect": [40, 40, 240, 240]}},
+                                           {"type": "TextLabel", "fields": {"text": "Fly", "rect": [100, 120, 120, 80]}}])], active=False),
+            panel("heliControls", [900, 40, 340, 240], [
+                hold("heliUp", "Up", [1120, 160, 100, 80], [call("heli", "HelicopterMove", "UpMove")], [call("heli", "HelicopterMove", "OnButtonUp")]),
+                hold("heliDown", "Down", [1120, 60, 100, 80], [call("heli", "HelicopterMove", "FlyUpDown")], [call("heli", "HelicopterMove", "OnButtonDown")])],
+                active=False),
+            panel("waterControls", [1090, 40, 160, 90], [
+                hold("heliSpray", "Drop water", [1100, 50, 140, 70], [call("heli", PA, "WaterEffect")], [call("heli", PA, "NoWaterEffect")])], active=False),
+            button("waterFillBtn", "Fill", [1060, 360, 180, 60], [call("heli", PA, "OnWaterFillBtn")], active=False),
+            button("containerDownBtn", "Container down", [1060, 420, 180, 60], [call("heli", PA, "OnWaterContainerDownBtn")], active=False),
+            button("containerUpBtn", "Container up", [1060, 420, 180, 60], [call("heli", PA, "OnWaterContainerUpBtn")], active=False),
+            button("cagedownbtn", "Lower cage", [1060, 420, 180, 60], [call("heli", PA, "OnCageDownButton")], active=False),
+            button("ropebtn", "Rope", [1060, 360, 180, 60], [call("heli", PA, "Ropedown")], active=False),
+            button("heliBtn", "Helicopter", [560, 640, 160, 60], [call("tanker", PA, "OnTransform2Helibtn")], active=False),
+        ]),
         label("heliTxt", "Switch to the helicopter", [480, 590, 320, 40], active=False),
         label("fireblowntext", "Fire put out!", [490, 460, 300, 60], active=False),
         label("movetocagetxt", "Move to the cage", [490, 460, 300, 60], active=False),
