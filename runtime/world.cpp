@@ -820,6 +820,9 @@ bool World::loadNow(std::string_view name) {
     BuildResult built =
         buildObjects(*this, objectsAt.exists() ? objectsAt : empty.root(), file, nullptr);
     for (auto& e : built.errors) log(LogLevel::Error, e);
+    // Ids of objects kept across the load still name them, unless the new scene uses the id.
+    for (auto& [id, object] : sceneIds_)
+        if (object) built.ids.try_emplace(id, std::move(object));
     sceneIds_ = std::move(built.ids);
     return true;
 }
