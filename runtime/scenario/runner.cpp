@@ -347,7 +347,8 @@ class ScenarioDriver::Impl {
                           valueText(actual, true));
     }
 
-    // In order since the previous expectLog; consumes the log up to the last line it matched.
+    // In order among the lines written since the previous expectLog step; the next window starts
+    // where the log stands now, so expectNoLog never sees what an earlier step already covered.
     void expectLog(double t, const std::vector<std::string>& lines) {
         const auto& log = world_.logLines();
         std::size_t cursor = logCursor_;
@@ -361,7 +362,7 @@ class ScenarioDriver::Impl {
                 failAt(t, "missing log line \"" + pattern + "\"");
             }
         }
-        logCursor_ = cursor;
+        logCursor_ = log.size();
     }
 
     void expectNoLog(double t, const std::vector<std::string>& lines) {
