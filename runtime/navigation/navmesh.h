@@ -39,6 +39,10 @@ struct NavBuildSettings {
     float stepHeight = 0.4f;
     float maxSlope = 45.0f;
     float voxelSize = 0;  // 0: agentRadius / 3
+    // Longest outline edge before Recast splits it; 0: 12 units, or an eighth of the surface's
+    // side on a larger surface (each split adds outline vertices, which polygon building pays
+    // for about cubically).
+    float maxEdgeLength = 0;
 };
 
 // Triangle soup in world space: 3 floats a vertex, 3 indices a triangle, any winding.

@@ -49,8 +49,8 @@ struct BuiltTile {
 bool sameInput(const BuiltTile& t, const NavGeometry& g, const NavBuildSettings& s) {
     return t.settings.agentRadius == s.agentRadius && t.settings.agentHeight == s.agentHeight &&
            t.settings.stepHeight == s.stepHeight && t.settings.maxSlope == s.maxSlope &&
-           t.settings.voxelSize == s.voxelSize && t.vertices == g.vertices &&
-           t.triangles == g.triangles;
+           t.settings.voxelSize == s.voxelSize && t.settings.maxEdgeLength == s.maxEdgeLength &&
+           t.vertices == g.vertices && t.triangles == g.triangles;
 }
 
 class TileCache {
@@ -199,7 +199,8 @@ std::shared_ptr<NavMeshData> buildDetourMesh(const NavGeometry& g, const NavBuil
     cfg.walkableHeight = std::max(3, voxels(std::ceil(s.agentHeight / cfg.ch)));
     cfg.walkableClimb = voxels(std::floor(s.stepHeight / cfg.ch));
     cfg.walkableRadius = voxels(std::ceil(radius / cfg.cs));
-    cfg.maxEdgeLen = voxels(12 / cfg.cs);
+    const float edge = s.maxEdgeLength > 0 ? s.maxEdgeLength : std::max(12.0f, extent / 8);
+    cfg.maxEdgeLen = voxels(edge / cfg.cs);
     cfg.maxSimplificationError = 1.3f;
     // Islands under about 2 square units are dropped, as stray tops of small props.
     cfg.minRegionArea = voxels(2 / (double(cfg.cs) * cfg.cs));

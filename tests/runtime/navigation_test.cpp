@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/effects.h"
 #include "platform/physics.h"
@@ -331,6 +332,79 @@ TEST(NavAgent, SameRunGivesTheSamePositions) {
     const auto second = recordWalk();
     ASSERT_GT(first.size(), 100u);
     EXPECT_EQ(first, second);
+}
+
+// The level scenes' ground: a 300 x 300 floor box under a grass plane, voxels of 3. Its outline
+// edges are split at an eighth of its side, not every 12 units: far fewer polygons, the same walks
+// (to the bit, but along the border, where the path's corners are the outline's own vertices).
+NavGeometry levelGround() {
+    NavGeometry g;
+    g.addBox(glm::scale(glm::translate(glm::mat4(1), {0, -0.5f, 0}), {300, 1, 300}));
+    g.addQuad(glm::scale(glm::mat4(1), {300, 1, 300}));
+    return g;
+}
+
+struct GroundWalk {
+    std::vector<vec3> track;
+    std::vector<std::string> errors;
+};
+
+GroundWalk walkOnGround(float maxEdgeLength, vec3 start, vec3 goal, int& polygons) {
+    NavBuildSettings settings;
+    settings.voxelSize = 3;
+    settings.maxEdgeLength = maxEdgeLength;
+    std::string error;
+    auto mesh = buildDetourMesh(levelGround(), settings, error);
+    EXPECT_TRUE(mesh) << error;
+    if (!mesh) return {};
+    polygons = static_cast<const dtNavMesh*>(mesh->mesh)->getTile(0)->header->polyCount;
+    World world{fixedFrames()};
+    NavigationSystem::current().add(mesh);
+    GameObject& deer = createObject("Deer");
+    deer.transform().setPosition(start);
+    auto& agent = deer.addComponent<NavAgent>();
+    agent.speed = 40;
+    GroundWalk out;
+    agent.setDestination(goal);
+    for (int i = 0; i < 600 && agent.hasPath(); ++i) {
+        world.frame();
+        out.track.push_back(deer.transform().position());
+    }
+    out.errors = errorLines(world);
+    return out;
+}
+
+TEST(NavBuild, LongerOutlineEdgesWalkTheLevelGroundTheSame) {
+    struct Case {
+        const char* what;
+        vec3 start, goal;
+        bool refused;
+        bool exact;
+    };
+    const Case cases[] = {
+        {"across the middle", {0, 0, 0}, {120, 0, -80}, false, true},
+        {"corner to corner", {-140, 0, -140}, {140, 0, 140}, false, true},
+        {"along the eroded border", {146, 0, 10}, {146, 0, -120}, false, false},
+        {"both just off the border", {148, 0, 0}, {-148.5f, 0, 5}, false, true},
+        {"from the edge inwards", {-30, 0, 147}, {-30, 0, 20}, false, true},
+        {"a goal off the ground", {0, 0, 0}, {200, 0, 0}, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        int every12 = 0, longer = 0;
+        const GroundWalk before = walkOnGround(12, c.start, c.goal, every12);
+        const GroundWalk after = walkOnGround(0, c.start, c.goal, longer);
+        EXPECT_LT(longer * 3, every12);
+        EXPECT_EQ(before.track.empty(), c.refused);
+        EXPECT_EQ(before.errors.empty(), !c.refused);
+        ASSERT_EQ(after.track.size(), before.track.size());
+        if (c.exact) {
+            EXPECT_EQ(after.track, before.track);
+        }
+        for (std::size_t i = 0; i < after.track.size(); ++i)
+            ASSERT_LT(glm::length(after.track[i] - before.track[i]), 1e-5f) << "frame " << i;
+        EXPECT_EQ(after.errors, before.errors);
+    }
 }
 
 }  // namespace
