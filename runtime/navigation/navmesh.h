@@ -14,25 +14,6 @@
 
 namespace rescue {
 
-struct NavMeshData {
-    NavMeshData() = default;
-    NavMeshData(const NavMeshData&) = delete;
-    NavMeshData& operator=(const NavMeshData&) = delete;
-    ~NavMeshData();
-
-    dtNavMesh* mesh = nullptr;
-    dtNavMeshQuery* query = nullptr;
-    dtQueryFilter filter;
-    float agentRadius = 0.5f;
-    float agentHeight = 2.0f;
-    // Recast lays its mesh up to one voxel above the surface it stands for; points handed out
-    // are brought back down by this much, and points asked about are lifted by it.
-    float heightOffset = 0;
-
-    vec3 toMesh(vec3 world) const { return {world.x, world.y + heightOffset, world.z}; }
-    vec3 fromMesh(vec3 mesh) const { return {mesh.x, mesh.y - heightOffset, mesh.z}; }
-};
-
 struct NavBuildSettings {
     float agentRadius = 0.5f;
     float agentHeight = 2.0f;
@@ -57,11 +38,51 @@ struct NavGeometry {
     bool empty() const { return triangles.empty(); }
 };
 
+struct NavMeshData {
+    NavMeshData() = default;
+    NavMeshData(const NavMeshData&) = delete;
+    NavMeshData& operator=(const NavMeshData&) = delete;
+    ~NavMeshData();
+
+    dtNavMesh* mesh = nullptr;
+    dtNavMeshQuery* query = nullptr;
+    dtQueryFilter filter;
+    float agentRadius = 0.5f;
+    float agentHeight = 2.0f;
+    // Recast lays its mesh up to one voxel above the surface it stands for; points handed out
+    // are brought back down by this much, and points asked about are lifted by it.
+    float heightOffset = 0;
+
+    // A mesh handed out before it was voxelised: what it is to be built from, and whose it is (for
+    // the error when nothing walkable comes out).
+    struct Pending {
+        NavGeometry geometry;
+        NavBuildSettings settings;
+        std::string owner;
+    };
+    std::unique_ptr<Pending> pending;
+
+    // Builds a pending mesh; false when there is no mesh (the error is logged once).
+    bool ready() { return pending ? buildPending() : mesh != nullptr; }
+
+    vec3 toMesh(vec3 world) const { return {world.x, world.y + heightOffset, world.z}; }
+    vec3 fromMesh(vec3 mesh) const { return {mesh.x, mesh.y - heightOffset, mesh.z}; }
+
+  private:
+    bool buildPending();
+};
+
 // Builds a single-tile Detour mesh; nullptr with `error` set when nothing walkable came out.
 // The last few tiles built are kept by their geometry and settings: the same input again gets a
 // new mesh over a copy of the kept tile, without voxelising again.
 std::shared_ptr<NavMeshData> buildDetourMesh(const NavGeometry& geometry,
                                              const NavBuildSettings& settings, std::string& error);
+// The same, voxelised only when first needed (`ready()`): a mesh nobody walks costs nothing. Input
+// that cannot give a mesh (no geometry, no walkable slope, less than a voxel) is refused at once,
+// as buildDetourMesh does; `owner` names the surface in the error of a later failed build.
+std::shared_ptr<NavMeshData> deferDetourMesh(const NavGeometry& geometry,
+                                             const NavBuildSettings& settings, std::string owner,
+                                             std::string& error);
 // Tiles voxelised by Recast so far in this process (kept tiles reused are not counted).
 std::size_t navTilesVoxelised();
 

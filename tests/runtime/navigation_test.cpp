@@ -300,6 +300,7 @@ TEST(NavSurface, SameGeometryReusesTheKeptTile) {
         f.wall.transform().setPosition({0.25f, 1, 0.5f});  // a field no other test builds
         const std::size_t before = navTilesVoxelised();
         f.surface.buildNavMesh();
+        ASSERT_TRUE(f.surface.hasNavMesh());
         EXPECT_EQ(navTilesVoxelised(), before + 1);
         first = f.surface.meshTriangles();
         f.agent.setDestination(Field::kGoal);
@@ -310,6 +311,7 @@ TEST(NavSurface, SameGeometryReusesTheKeptTile) {
         f.wall.transform().setPosition({0.25f, 1, 0.5f});
         const std::size_t before = navTilesVoxelised();
         f.surface.buildNavMesh();
+        ASSERT_TRUE(f.surface.hasNavMesh());
         EXPECT_EQ(navTilesVoxelised(), before) << "the same geometry was voxelised again";
         again = f.surface.meshTriangles();
         f.agent.setDestination(Field::kGoal);
@@ -317,6 +319,7 @@ TEST(NavSurface, SameGeometryReusesTheKeptTile) {
         // Its own mesh: rebuilt without the wall, this world's agent walks straight across.
         f.wall.setActive(false);
         f.surface.buildNavMesh();
+        ASSERT_TRUE(f.surface.hasNavMesh());
         EXPECT_EQ(navTilesVoxelised(), before + 1);
         f.agent.setDestination(Field::kGoal);
         EXPECT_NEAR(f.agent.remainingDistance(), 12, 0.1f);
@@ -325,6 +328,60 @@ TEST(NavSurface, SameGeometryReusesTheKeptTile) {
     ASSERT_FALSE(first.empty());
     EXPECT_EQ(again, first);
     EXPECT_NE(moved, first);
+}
+
+// The geometry is taken when the mesh is asked for; the voxels are made when something first
+// needs them (an agent, a query, hasNavMesh), from that geometry.
+TEST(NavSurface, MeshIsVoxelisedWhenFirstNeeded) {
+    Field f;
+    f.wall.transform().setPosition({-0.75f, 1, 0.25f});  // a field no other test builds
+    f.cow.setActive(false);
+    const std::size_t before = navTilesVoxelised();
+    f.surface.buildNavMesh();
+    f.wall.setActive(false);  // after the build: still part of the mesh
+    for (int i = 0; i < 5; ++i) f.world.frame();
+    EXPECT_EQ(navTilesVoxelised(), before) << "voxelised with nothing walking";
+    f.cow.setActive(true);
+    f.world.frame();  // the agent places itself on the mesh
+    EXPECT_EQ(navTilesVoxelised(), before + 1);
+    f.agent.setDestination(Field::kGoal);
+    EXPECT_GT(f.agent.remainingDistance(), 13) << "the wall was left out";
+    EXPECT_TRUE(errorLines(f.world).empty());
+}
+
+// Geometry that cannot give a mesh at all is refused at once; a walkable top too small to keep is
+// refused when the mesh is first needed, with the same kind of error, once.
+TEST(NavSurface, FailedBuildsAreLoggedOnce) {
+    struct Case {
+        const char* what;
+        vec3 size;
+        bool atOnce;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"a post thinner than a voxel",
+         {0.05f, 1, 0.05f},
+         true,
+         "the surface is smaller than one voxel"},
+        {"a small table top", {0.6f, 1, 0.6f}, false, "nothing walkable below the surface"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        World world;
+        GameObject& ground = createObject("Ground");
+        auto& surface = ground.addComponent<NavSurface>();
+        createObject("Floor", &ground.transform()).addComponent<BoxCollider>().size = c.size;
+        surface.buildNavMesh();
+        EXPECT_EQ(errorLines(world).size(), c.atOnce ? 1u : 0u);
+        EXPECT_FALSE(surface.hasNavMesh());
+        EXPECT_FALSE(surface.hasNavMesh());
+        vec3 hit;
+        EXPECT_FALSE(NavMesh::samplePosition({0, 0, 0}, 2, hit));
+        EXPECT_EQ(errorLines(world),
+                  std::vector<std::string>{
+                      std::string("NavSurface on 'Ground': cannot build the navigation mesh: ") +
+                      c.error});
+    }
 }
 
 TEST(NavAgent, SameRunGivesTheSamePositions) {
