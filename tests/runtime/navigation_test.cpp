@@ -316,8 +316,9 @@ TEST(NavSurface, SameGeometryReusesTheKeptTile) {
         again = f.surface.meshTriangles();
         f.agent.setDestination(Field::kGoal);
         EXPECT_FLOAT_EQ(f.agent.remainingDistance(), firstRemaining);
-        // Its own mesh: rebuilt without the wall, this world's agent walks straight across.
-        f.wall.setActive(false);
+        // Its own mesh: rebuilt with the wall moved out of the way (to a place no other test
+        // builds, so that the tile cannot come from another test), the agent walks straight across.
+        f.wall.transform().setPosition({-6.25f, 1, 3.5f});
         f.surface.buildNavMesh();
         ASSERT_TRUE(f.surface.hasNavMesh());
         EXPECT_EQ(navTilesVoxelised(), before + 1);
