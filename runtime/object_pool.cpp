@@ -30,7 +30,7 @@ constexpr std::size_t kBlockBytes = 2u << 20;
 // Chunks come from the allocator until this many exist, then from blocks of 2 MB aligned to
 // their size and given huge pages where the system allows (a hint): a large scene takes a few
 // page faults for its objects and components rather than one per 4 KB, a small run none more.
-constexpr std::size_t kSmallChunks = 16;
+constexpr std::size_t kSmallChunks = 8;
 
 char* newBlock() {
     void* p = ::mmap(nullptr, 2 * kBlockBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS,

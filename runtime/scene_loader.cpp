@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "platform/log.h"
+#include "runtime/object_pool.h"
 #include "runtime/scene_loader_ids.h"
 #include "runtime/world.h"
 
@@ -310,8 +311,8 @@ class Builder {
 
     World& world;
     BuildContext cx{*this};
-    Place at;                     // the object being built, for messages
-    std::deque<Pending> pending;  // never moved while it grows
+    Place at;                                             // the object being built, for messages
+    std::deque<Pending, PoolAllocator<Pending>> pending;  // never moved while it grows
     std::vector<std::function<std::string(GameObject&)>> assigns;
     std::vector<std::string> refErrors;
     bool serialRefs = false;                                     // copies refer by "@serial"
@@ -765,6 +766,7 @@ BuildResult buildObjects(World& world, const JsonView& objects, const std::strin
             return result;
         }
         top.ids.reserve(size.objects);
+        world.reserveObjects(size.objects);
     }
     bool release = false;
     {

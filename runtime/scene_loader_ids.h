@@ -20,12 +20,12 @@ class IdTable {
 
     void reserve(std::size_t count) {
         entries_.reserve(count);
-        if (count * 2 > slots_.size()) rehash(count * 2);
+        if (full(count)) rehash(count);
     }
 
     // False, and nothing added, when the id is there already.
     bool add(std::string_view id, GameObject* object) {
-        if ((entries_.size() + 1) * 2 > slots_.size()) rehash((entries_.size() + 1) * 2);
+        if (full(entries_.size() + 1)) rehash(2 * entries_.size() + 1);
         const std::uint64_t h = hash(id);
         std::size_t at = h & mask_;
         for (; slots_[at] != 0; at = (at + 1) & mask_)
@@ -77,9 +77,11 @@ class IdTable {
         return (slot & ~kPlace) == (h & ~kPlace) && entries_[(slot & kPlace) - 1].id == id;
     }
 
-    void rehash(std::size_t atLeast) {
+    // Filled to three quarters at most.
+    bool full(std::size_t count) const { return 4 * count > 3 * slots_.size(); }
+    void rehash(std::size_t count) {
         std::size_t size = 16;
-        while (size < atLeast) size *= 2;
+        while (4 * count > 3 * size) size *= 2;
         slots_.assign(size, 0);
         mask_ = size - 1;
         for (std::size_t i = 0; i < entries_.size(); ++i) {
