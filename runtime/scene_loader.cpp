@@ -155,8 +155,14 @@ class Expansion {
             return {};
         }
         if (!e.is_object() || tooDeep) return {};
-        const JsonView t = e.find("template");
-        const JsonView c = t.exists() ? JsonView() : e.find("children");
+        JsonView t, c;
+        for (const JsonView::Member m : e.members()) {
+            if (m.key == "template")
+                t = m.value;
+            else if (m.key == "children")
+                c = m.value;
+        }
+        if (t.exists()) c = JsonView();
         // A plain entry without children: nothing to remember.
         if (!t.exists() && !c.is_array()) return {1, 1};
         if (auto it = entries_.find(e); it != entries_.end()) {
@@ -354,8 +360,9 @@ class Builder {
             return nullptr;
         }
         building_.push_back(e);
-        const JsonView t = e.find("template");
-        GameObject* o = t.exists() ? instance(e, t, parent, scope) : plain(e, parent, scope);
+        const EntryKeys keys = keysOf(e);
+        GameObject* o = keys.templ.exists() ? instance(e, keys.templ, parent, scope)
+                                            : plain(e, keys, parent, scope);
         building_.pop_back();
         return o;
     }
@@ -419,19 +426,31 @@ class Builder {
     }
 
   private:
-    GameObject* plain(const JsonView& e, Transform* parent, Scope& scope) {
-        JsonView name, list, children;
+    // The keys an entry is built from, found in one walk (a document repeats no key).
+    struct EntryKeys {
+        JsonView templ, name, list, children;
         std::string_view id;
+    };
+    static EntryKeys keysOf(const JsonView& e) {
+        EntryKeys k;
         for (const JsonView::Member m : e.members()) {
-            if (m.key == "name")
-                name = m.value;
+            if (m.key == "template")
+                k.templ = m.value;
+            else if (m.key == "name")
+                k.name = m.value;
             else if (m.key == "components")
-                list = m.value;
+                k.list = m.value;
             else if (m.key == "children")
-                children = m.value;
+                k.children = m.value;
             else if (m.key == "id")
-                id = m.value.text();
+                k.id = m.value.text();
         }
+        return k;
+    }
+
+    GameObject* plain(const JsonView& e, const EntryKeys& keys, Transform* parent, Scope& scope) {
+        const JsonView name = keys.name, list = keys.list, children = keys.children;
+        const std::string_view id = keys.id;
         GameObject& o = world.createObject(
             name.is_string() ? std::string(name.text()) : std::string("GameObject"), parent);
         const Place saved = std::exchange(at, Place{&scope, &o, id});
