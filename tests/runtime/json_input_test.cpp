@@ -163,7 +163,17 @@ TEST(JsonDocument, AcceptsAndRefusesWhatReadJsonDoesWithTheSameValuesAndMessages
     std::string manyRepeated = "{";
     for (int i = 0; i < 1000; ++i) manyRepeated += "\"k" + std::to_string(i) + "\": 0, ";
     manyRepeated += "\"k500\": [2]}";
+    // Past a megabyte the parse's buffers are sized to whole huge pages.
+    std::string large = "[";
+    for (int i = 0; i < 40000; ++i)
+        large += "{\"id\": \"m" + std::to_string(i) + "\", \"p\": [" + std::to_string(i) +
+                 ", 0.5, -1], \"t\": \"text\"},";
+    large += "{\"last\": [[], {}, \"\"]}]";
     const Case cases[] = {
+        {"a text of more than a megabyte", large, {}},
+        {"the same, repeating a key at its end",
+         large.substr(0, large.size() - 2) + ", \"last\": 1}]",
+         {}},
         {"scene",
          R"({"name": "S", "objects": [{"id": "a", "position": [1, -2.5, 3e2],
             "components": [{"type": "T", "fields": {"x": {"ref": "a"}, "t": "\u00e9\n"}}]}]})",
