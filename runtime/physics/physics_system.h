@@ -117,6 +117,9 @@ class PhysicsSystem : public WorldSystem {
 
     // The physics of the current world; null when there is no world.
     static PhysicsSystem* current();
+    // The physics of `world`, or null; the last answer is kept, as every collider's and body's
+    // hooks ask it.
+    static PhysicsSystem* of(World& world);
 
     void fixedStep(float dt) override;
     void sceneUnloading() override;
@@ -240,7 +243,6 @@ class PhysicsSystem : public WorldSystem {
     std::vector<std::unique_ptr<ColliderEntry>> retired_;  // removed, until the next purge
     std::vector<std::unique_ptr<BodyEntry>> bodies_;
     std::vector<std::unique_ptr<JointEntry>> joints_;
-    physics::PointerMap<Collider, ColliderEntry> colliderIndex_;
     // What each collider's fields were at its last sync, in the order of `colliders_`: compared
     // before each step, the only cost of a collider that did not move.
     struct FieldWatch {
