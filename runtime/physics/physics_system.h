@@ -177,6 +177,8 @@ class PhysicsSystem : public WorldSystem {
     // once, the broadphase made anew with the survivors, when most of them go.
     void flushRemovals();
     void replaceBroadphase();
+    // Frees every node of one of the old broadphase's trees (their proxies already gone).
+    void freeTree(btDbvt& tree);
     void rebuildCompound(BodyEntry& b);
     void applySettings(BodyEntry& b);
     void syncBodyPose(BodyEntry& b);
@@ -254,6 +256,7 @@ class PhysicsSystem : public WorldSystem {
     physics::PointerMap<GameObject, ColliderEntry> byObject_;  // first collider of each object
     std::vector<ColliderEntry*> queued_;
     std::vector<ColliderEntry*> leaving_;  // removed, their proxies still in the broadphase
+    std::vector<btDbvtNode*> treeNodes_;   // freeTree's queue
     std::size_t standaloneCount_ = 0;      // proxies of colliders in the broadphase
     std::vector<Transform*> touched_, walk_;
     unsigned long long syncCount_ = 0;
