@@ -1,9 +1,10 @@
 #pragma once
-// Live objects by serial in a flat open-addressing table: adding and removing one costs a probe or
-// two and frees nothing, so destroying many objects stays cheap.
-#include <bit>
+// Live objects by serial: pages of consecutive serials, so objects made together sit together
+// and finding, adding or removing one is an index, whatever the order of removals. A page goes
+// when its last object does (but for the newest, which is being filled).
+#include <array>
 #include <cstddef>
-#include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace rescue {
@@ -13,67 +14,55 @@ class GameObject;
 class SerialIndex {
   public:
     GameObject* find(unsigned long long serial) const {
-        if (slots_.empty() || serial == 0) return nullptr;
-        const std::size_t mask = slots_.size() - 1;
-        for (std::size_t i = slotOf(serial, mask);; i = (i + 1) & mask) {
-            const Slot& s = slots_[i];
-            if (s.serial == serial) return s.object;
-            if (s.serial == 0) return nullptr;
-        }
+        const unsigned long long page = serial >> kPageBits;
+        if (page >= pages_.size() || !pages_[page]) return nullptr;
+        return pages_[page]->objects[serial & kPageMask];
     }
 
-    // Serials are above 0 and set once each.
+    // `object` is not null; serials grow by one from object to object.
     void set(unsigned long long serial, GameObject* object) {
-        if ((size_ + 1) * 2 > slots_.size()) rehash(slots_.empty() ? 64 : slots_.size() * 2);
-        const std::size_t mask = slots_.size() - 1;
-        std::size_t i = slotOf(serial, mask);
-        while (slots_[i].serial != 0 && slots_[i].serial != serial) i = (i + 1) & mask;
-        if (slots_[i].serial == 0) ++size_;
-        slots_[i] = {serial, object};
+        const std::size_t page = static_cast<std::size_t>(serial >> kPageBits);
+        if (page >= pages_.size()) pages_.resize(page + 1);
+        if (page > newest_) newest_ = page;
+        std::unique_ptr<Page>& p = pages_[page];
+        if (!p) p = std::make_unique<Page>();
+        GameObject*& slot = p->objects[serial & kPageMask];
+        if (!slot) {
+            ++p->live;
+            ++size_;
+        }
+        slot = object;
     }
 
     void erase(unsigned long long serial) {
-        if (slots_.empty() || serial == 0) return;
-        const std::size_t mask = slots_.size() - 1;
-        std::size_t i = slotOf(serial, mask);
-        while (slots_[i].serial != serial) {
-            if (slots_[i].serial == 0) return;
-            i = (i + 1) & mask;
-        }
-        // Backward shift: later slots of the same run move up, so no tombstones are left.
-        for (std::size_t j = (i + 1) & mask; slots_[j].serial != 0; j = (j + 1) & mask) {
-            const std::size_t home = slotOf(slots_[j].serial, mask);
-            if (((j - home) & mask) >= ((j - i) & mask)) {
-                slots_[i] = slots_[j];
-                i = j;
-            }
-        }
-        slots_[i] = {};
+        const unsigned long long page = serial >> kPageBits;
+        if (page >= pages_.size() || !pages_[page]) return;
+        std::unique_ptr<Page>& p = pages_[page];
+        GameObject*& slot = p->objects[serial & kPageMask];
+        if (!slot) return;
+        slot = nullptr;
         --size_;
+        if (--p->live == 0 && page != newest_) p.reset();
     }
 
     std::size_t size() const { return size_; }
+    // Pages held, for tests: live objects over this many consecutive serials.
+    std::size_t pages() const {
+        std::size_t n = 0;
+        for (const auto& p : pages_) n += p ? 1 : 0;
+        return n;
+    }
+    static constexpr std::size_t kPageSize = std::size_t{1} << 10;
 
   private:
-    struct Slot {
-        unsigned long long serial = 0;
-        GameObject* object = nullptr;
+    static constexpr unsigned kPageBits = 10;
+    static constexpr unsigned long long kPageMask = kPageSize - 1;
+    struct Page {
+        std::array<GameObject*, kPageSize> objects{};
+        std::size_t live = 0;
     };
-    static std::size_t slotOf(unsigned long long serial, std::size_t mask) {
-        // Serials come in order: spread them by the top bits of a product.
-        return static_cast<std::size_t>(
-            (static_cast<std::uint64_t>(serial) * 0x9E3779B97F4A7C15ull) >>
-            (64 - std::countr_zero(mask + 1)));
-    }
-    void rehash(std::size_t capacity) {
-        std::vector<Slot> old(std::bit_ceil(capacity));
-        old.swap(slots_);
-        size_ = 0;
-        for (const Slot& s : old)
-            if (s.serial != 0) set(s.serial, s.object);
-    }
-
-    std::vector<Slot> slots_;
+    std::vector<std::unique_ptr<Page>> pages_;
+    std::size_t newest_ = 0;
     std::size_t size_ = 0;
 };
 
