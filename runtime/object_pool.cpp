@@ -113,15 +113,18 @@ void* poolAllocateTagged(std::size_t size, std::size_t alignment) {
 void poolReleaseTagged(void* p) noexcept {
     if (!p) return;
     char* user = static_cast<char*>(p);
-    Header h;
-    std::memcpy(&h, user - kHeader, sizeof h);
-    if (h.mark != (reinterpret_cast<std::uintptr_t>(user) ^ kTag)) {
+    // The mark first: the word before a default block is its own, the one before that may not be.
+    std::uintptr_t mark;
+    std::memcpy(&mark, user - sizeof mark, sizeof mark);
+    if (mark != (reinterpret_cast<std::uintptr_t>(user) ^ kTag)) {
         // Bullet's default aligned block: the pointer malloc gave sits just before it.
         void* real;
         std::memcpy(&real, user - sizeof(void*), sizeof real);
         std::free(real);
         return;
     }
+    Header h;
+    std::memcpy(&h, user - kHeader, sizeof h);
     if (h.pooled != 0) {
         poolRelease(user - kHeader, h.pooled);
         return;
