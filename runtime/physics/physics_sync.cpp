@@ -103,6 +103,7 @@ void PhysicsSystem::freeTree(btDbvt& tree) {
     constexpr std::size_t kAhead = 16;
     std::vector<btDbvtNode*>& nodes = treeNodes_;
     nodes.clear();
+    nodes.reserve(2 * static_cast<std::size_t>(tree.m_leaves));  // a full binary tree's nodes
     if (tree.m_root) nodes.push_back(tree.m_root);
     for (std::size_t i = 0; i < nodes.size(); ++i) {
         if (i + kAhead < nodes.size()) __builtin_prefetch(nodes[i + kAhead]);
