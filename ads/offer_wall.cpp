@@ -79,7 +79,8 @@ void OfferWall::reflect(TypeBuilder<OfferWall>& t) {
         .property("counter", &OfferWall::total, &OfferWall::setTotal);
     t.method("ShowRewardedVideo", &OfferWall::ShowRewardedVideo)
         .method("OnRewardedVideoLoaded", &OfferWall::OnRewardedVideoLoaded)
-        .method("RewardedVideoCompleted", &OfferWall::RewardedVideoCompleted);
+        .method("RewardedVideoCompleted", &OfferWall::RewardedVideoCompleted)
+        .method("CheckRewardedVideo", &OfferWall::StartCheckRewardedVideo);
 }
 
 RESCUE_REGISTER(OfferWall);

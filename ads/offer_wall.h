@@ -35,6 +35,8 @@ class OfferWall : public Behaviour {
     void RewardedVideoCompleted();
     // Asks for a video every 2 seconds until the button is shown.
     Routine CheckRewardedVideo();
+    // CheckRewardedVideo by name.
+    void StartCheckRewardedVideo() { startRoutine(CheckRewardedVideo()); }
 
     static void reflect(TypeBuilder<OfferWall>& t);
 

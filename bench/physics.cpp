@@ -8,6 +8,7 @@
 //   BM_StillSync/N       the sync before a step (here run by a short ray cast far from the field)
 //                        with nothing moving: what a still collider costs in pose sync.
 //   BM_SyncFewMoving/N   the same with one collider in a hundred moved between syncs.
+//   BM_SyncAllMoving/N   the same with every collider moved, as in BM_TriggerStep.
 //   BM_SmallLevel        a level's worth: 200 colliders, 20 triggers, 10 falling bodies.
 //   BM_DestroyWorld/N    the field's world destroyed at once (as a scene load or leaving a level
 //                        does), after a step.
@@ -213,6 +214,22 @@ void BM_SyncFewMoving(benchmark::State& state) {
         benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_SyncFewMoving)->Arg(10000)->Arg(50000)->Unit(benchmark::kMicrosecond);
+
+// The sync of the trigger step's field, every collider moved: the pose sync's part of it.
+void BM_SyncAllMoving(benchmark::State& state) {
+    Field field(static_cast<int>(state.range(0)));
+    field.step();
+    for (auto _ : state) {
+        state.PauseTiming();
+        field.jiggle();
+        state.ResumeTiming();
+        syncByRay(field);
+    }
+    state.counters["ns/collider"] = benchmark::Counter(
+        static_cast<double>(state.range(0)),
+        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_SyncAllMoving)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMicrosecond);
 
 void BM_AllPairs(benchmark::State& state) {
     Field field(static_cast<int>(state.range(0)));

@@ -49,7 +49,7 @@ void LevelSelection::PlayLevel(int level) {
     session.CurrentLevel = level;
     session.SessionStatus = 1;
     LoadingScreen->setActive(true);
-    startRoutine(LevelStart());
+    StartLevelStart();
 }
 
 Routine LevelSelection::LevelStart() {
@@ -77,6 +77,7 @@ void LevelSelection::reflect(TypeBuilder<LevelSelection>& t) {
     t.method("InitializeGame", &LevelSelection::InitializeGame)
         .method("LevelsInit", &LevelSelection::LevelsInit)
         .method("PlayLevel", &LevelSelection::PlayLevel)
+        .method("LevelStart", &LevelSelection::StartLevelStart)
         .method("BackBtn", &LevelSelection::BackBtn);
 }
 

@@ -35,6 +35,7 @@ class LevelSelection : public Behaviour {
     // `level` counts from 1.
     void PlayLevel(int level);
     Routine LevelStart();
+    void StartLevelStart() { startRoutine(LevelStart()); }
     // Loads PreviousScene, then shows an interstitial.
     void BackBtn();
 

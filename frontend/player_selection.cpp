@@ -101,7 +101,7 @@ void PlayerSelection::PlayLevel() {
     GameManager& session = GameManager::Instance();
     session.SessionStatus = 1;
     session.CurrentPlayer = current + 1;
-    startRoutine(LevelStart());
+    StartLevelStart();
 }
 
 Routine PlayerSelection::LevelStart() {
@@ -127,6 +127,7 @@ void PlayerSelection::reflect(TypeBuilder<PlayerSelection>& t) {
         .method("Previous", &PlayerSelection::Previous)
         .method("Next", &PlayerSelection::Next)
         .method("PlayLevel", &PlayerSelection::PlayLevel)
+        .method("LevelStart", &PlayerSelection::StartLevelStart)
         .method("BackBtn", &PlayerSelection::BackBtn);
 }
 

@@ -69,6 +69,7 @@ class PlayerSelection : public Behaviour {
     void Next();
     void PlayLevel();
     Routine LevelStart();
+    void StartLevelStart() { startRoutine(LevelStart()); }
     // Loads PreviousScene, then shows an interstitial.
     void BackBtn();
 

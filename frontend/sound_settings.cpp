@@ -67,7 +67,8 @@ void soudddss::apply(bool soundOn) {
 }
 
 void soudddss::reflect(TypeBuilder<soudddss>& t) {
-    t.field("musictoggleButton", &soudddss::musictoggleButton)
+    t.field("music", &soudddss::music)
+        .field("musictoggleButton", &soudddss::musictoggleButton)
         .required()
         .field("musicOnSprite", &soudddss::musicOnSprite)
         .field("musicOffSprite", &soudddss::musicOffSprite);

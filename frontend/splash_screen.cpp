@@ -10,7 +10,7 @@ namespace rescue {
 void SplashScreen::start() {
     ScreenFlow::resumeTimeAndAudio();
     if (!GameManager::Instance().Initialized) InitializeGame();
-    startRoutine(StartGame());
+    StartStartGame();
 }
 
 void SplashScreen::InitializeGame() { SaveLoad::InitializeGame(); }
@@ -22,7 +22,8 @@ Routine SplashScreen::StartGame() {
 
 void SplashScreen::reflect(TypeBuilder<SplashScreen>& t) {
     t.field("NextScene", &SplashScreen::NextScene).field("WaitTime", &SplashScreen::WaitTime);
-    t.method("InitializeGame", &SplashScreen::InitializeGame);
+    t.method("InitializeGame", &SplashScreen::InitializeGame)
+        .method("StartGame", &SplashScreen::StartStartGame);
 }
 
 void SplashScreen::check(const SplashScreen& self, SceneCheckReport& report) {

@@ -17,6 +17,7 @@ class SplashScreen : public Behaviour {
     void InitializeGame();
     // Waits WaitTime seconds of scaled time, then loads NextScene.
     Routine StartGame();
+    void StartStartGame() { startRoutine(StartGame()); }
 
     static void reflect(TypeBuilder<SplashScreen>& t);
     static void check(const SplashScreen& self, SceneCheckReport& report);

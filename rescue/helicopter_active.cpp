@@ -141,6 +141,7 @@ void HelicopterActive::reflect(TypeBuilder<HelicopterActive>& t) {
     using H = HelicopterActive;
     t.field("p1", &H::p1)
         .field("p2", &H::p2)
+        .field("gc", &H::gc)
         .field("corners", &H::corners)
         .field("water1", &H::water1)
         .field("watercam", &H::watercam)

@@ -45,6 +45,7 @@ void passengermove::reflect(TypeBuilder<passengermove>& t) {
         .field("moveseed", &passengermove::moveseed)
         .field("minDis", &passengermove::minDis)
         .field("busseen", &passengermove::busseen);
+    t.method("Busfound", &passengermove::StartBusfound);
 }
 
 void PasengerCollision::onCollisionEnter(const Collision& collision) {

@@ -23,6 +23,8 @@ class passengermove : public Behaviour {
     void onTriggerExit(Collider& other) override;
     // One step: face the bus about the vertical axis, then walk unless already close.
     Routine Busfound();
+    // Busfound by name.
+    void StartBusfound() { startRoutine(Busfound()); }
 
     static void reflect(TypeBuilder<passengermove>& t);
 };

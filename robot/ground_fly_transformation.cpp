@@ -1,6 +1,7 @@
 #include "robot/ground_fly_transformation.h"
 
 #include "platform/log.h"
+#include "platform/require.h"
 #include "platform/scene_check.h"
 #include "platform/vehicles.h"
 #include "robot/fly_controls.h"
@@ -21,11 +22,11 @@ void GroundFlyTransformation::start() {
 void GroundFlyTransformation::RobotFly() {
     levelOffRobot(transform());
     Log::info("eyler angle x on fly:", transform().eulerAngles().x);
-    sibling<CapsuleCollider>("needs a CapsuleCollider")->direction = 2;
+    requireComponent<CapsuleCollider>(gameObject()).direction = 2;
     coroutine = startRoutine(Weight());
     anim->applyRootMotion = false;
-    sibling<WalkingInput>("needs a WalkingInput")->setEnabled(false);
-    sibling<FlyControls>("needs FlyControls")->setEnabled(true);
+    requireComponent<WalkingInput>(gameObject()).setEnabled(false);
+    requireComponent<FlyControls>(gameObject()).setEnabled(true);
     joystikground->setActive(false);
     joystikfly->setActive(true);
     upbtn->setActive(true);
@@ -38,10 +39,10 @@ void GroundFlyTransformation::RobotFly() {
 
 void GroundFlyTransformation::RobotDown() {
     levelOffRobot(transform());
-    sibling<CapsuleCollider>("needs a CapsuleCollider")->direction = 1;
+    requireComponent<CapsuleCollider>(gameObject()).direction = 1;
     coroutine = startRoutine(WeightDown());
-    sibling<WalkingInput>("needs a WalkingInput")->setEnabled(true);
-    sibling<FlyControls>("needs FlyControls")->setEnabled(false);
+    requireComponent<WalkingInput>(gameObject()).setEnabled(true);
+    requireComponent<FlyControls>(gameObject()).setEnabled(false);
     joystikground->setActive(true);
     joystikfly->setActive(false);
     rb->constraints &= ~Freeze::PositionY;

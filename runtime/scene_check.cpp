@@ -219,6 +219,14 @@ void addJsonFiles(const fs::path& folder, std::vector<std::string>& list) {
     list.insert(list.end(), found.begin(), found.end());
 }
 
+// A scene named as `load` names it: letters, digits and '_' only.
+bool sceneName(const std::string& text) {
+    return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+               c == '_';
+    });
+}
+
 // A content folder (one with scenes/ or templates/) stands for those two; another folder for its
 // own JSON files.
 void addFolder(const fs::path& folder, std::vector<std::string>& list) {
@@ -237,6 +245,8 @@ int checkScenes(const std::vector<std::string>& files, std::ostream& out, std::s
     for (const std::string& file : files) {
         if (fs::is_directory(file, ec))
             addFolder(file, list);
+        else if (!fs::exists(file, ec) && sceneName(file))
+            list.push_back("content/scenes/" + file + ".json");
         else
             list.push_back(file);
     }

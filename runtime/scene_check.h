@@ -23,8 +23,9 @@ std::vector<std::string> checkSceneFile(const std::string& file,
 // check. A check that throws is reported as a problem.
 void checkComponent(const Component& component, SceneCheckReport& report);
 
-// Checks every file (content/scenes/*.json and content/templates/*.json when `files` is empty),
-// prints each problem and then "N files checked, M problems". Returns 1 when anything was found.
+// Checks every file (content/scenes/*.json and content/templates/*.json when `files` is empty; a
+// scene name that is not a file stands for content/scenes/NAME.json), prints each problem and then
+// "N files checked, M problems". Returns 1 when anything was found.
 int checkScenes(const std::vector<std::string>& files, std::ostream& out,
                 std::size_t maxObjects = WorldSettings{}.maxObjectsPerLoad);
 

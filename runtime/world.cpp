@@ -829,6 +829,12 @@ bool World::loadNow(std::string_view name) {
     BuildResult built =
         buildObjects(*this, objectsAt.exists() ? objectsAt : empty.root(), file, nullptr);
     for (auto& e : built.errors) log(LogLevel::Error, e);
+    // Ids of objects kept across the load still name them, unless the new scene's object of that
+    // id is still there (a kept singleton destroys its newcomer in its creation hook).
+    for (auto& [id, object] : sceneIds_)
+        if (object)
+            if (auto [at, added] = built.ids.try_emplace(id, object); !added && !at->second)
+                at->second = std::move(object);
     sceneIds_ = std::move(built.ids);
     return true;
 }

@@ -58,9 +58,12 @@ class GameController : public Behaviour {
     void OnLevelCheck(int reasonIndex);
     void GiveRewards();
     int CalculateRewardAmount(int index);
+    // Bound by name: the amount is left in `reward`.
+    void RateReward(int index) { CalculateRewardAmount(index); }
     void SetGameOverReason(int reasonIndex);
     void DisableAudio();
     Routine OnLevelStatus();
+    void StartOnLevelStatus() { startRoutine(OnLevelStatus()); }
     void UpdateLevel();
 
     void PauseGame();

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <string>
 
 #include "ads/mediation.h"
 #include "platform/audio.h"
@@ -20,6 +22,13 @@ namespace {
 int truncated(float v) {
     if (!std::isfinite(v)) return 0;
     return static_cast<int>(std::clamp(v, -2.0e9f, 2.0e9f));
+}
+
+// At least two digits, zero-padded; a minus sign comes before them and is not one of them.
+std::string twoDigits(int v) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%s%02lld", v < 0 ? "-" : "", std::llabs(v));
+    return text;
 }
 
 void loadScene(Scenes scene) {
@@ -46,9 +55,7 @@ void GameController::GameTimer() {
     const int t = truncated(LevelTime);
     minutes = t / 60;
     seconds = t % 60;
-    char text[32];
-    std::snprintf(text, sizeof text, "%02d:%02d", minutes, seconds);
-    time = text;
+    time = twoDigits(minutes) + ":" + twoDigits(seconds);
     Game_Elements.Timer_txt->text = time;
     GameObject& countDown = *SFX_Elements.CountDown;
     if (LevelTime > 0 && LevelTime <= 7) {

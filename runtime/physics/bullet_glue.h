@@ -17,6 +17,7 @@ enum Group : int {
     kBodySolid = 4,
     kBodyTrigger = 8,
     kAllGroups = 15,
+    kTriggerGroups = kStaticTrigger | kBodyTrigger,
 };
 constexpr int kUserCollider = 1;
 constexpr int kUserBody = 2;
@@ -37,5 +38,9 @@ inline btTransform pose(vec3 p, quat q) { return btTransform(toBt(q), toBt(p)); 
 btMatrix3x3 inertiaWorld(btRigidBody& body);
 
 inline bool isTriggerObject(const btCollisionObject* o) { return !o->hasContactResponse(); }
+// The same from the proxy's group, without reading the object.
+inline bool isTriggerProxy(const btBroadphaseProxy* p) {
+    return (p->m_collisionFilterGroup & kTriggerGroups) != 0;
+}
 
 }  // namespace rescue::physics

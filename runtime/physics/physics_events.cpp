@@ -15,8 +15,8 @@ using namespace physics;
 namespace {
 
 bool lessBySeq(const PhysicsSystem::Pair& x, const PhysicsSystem::Pair& y) {
-    if (x.a->seq != y.a->seq) return x.a->seq < y.a->seq;
-    return x.b->seq < y.b->seq;
+    if (x.seqA != y.seqA) return x.seqA < y.seqA;
+    return x.seqB < y.seqB;
 }
 
 }  // namespace
@@ -34,6 +34,7 @@ void PhysicsSystem::fixedStep(float dt) {
         b->stepStartRotation = t.rotation();
         b->stepStartVelocity = b->body ? toGlm(b->body->getLinearVelocity()) : vec3(0);
     }
+    tuneBroadphase();
     dynamics_->stepSimulation(dt, 0);
     syncAfter();
     if (const auto refused = static_cast<PairCache&>(*pairCache_).refusedPairs();
@@ -73,29 +74,59 @@ std::size_t PhysicsSystem::triggerPairCount() const {
 }
 
 PhysicsSystem::Pair PhysicsSystem::ordered(ColliderEntry* a, ColliderEntry* b) {
-    return a->seq < b->seq ? Pair{a, b} : Pair{b, a};
+    return a->seq < b->seq ? Pair{a, b, a->seq, b->seq} : Pair{b, a, b->seq, a->seq};
 }
 
 void PhysicsSystem::detectTriggers(std::vector<Pair>& out) {
     btBroadphasePairArray& pairs =
         broadphase_->getOverlappingPairCache()->getOverlappingPairArray();
-    auto side = [](const btCollisionObject* o,
-                   ColliderEntry*& single) -> const std::vector<ColliderEntry*>* {
-        if (o->getUserIndex() == kUserCollider) {
-            single = static_cast<ColliderEntry*>(o->getUserPointer());
+    // The groups on the proxies tell triggers and bodies apart, and a collider's entry is found
+    // from its object's address: neither collision object is read.
+    const std::ptrdiff_t offset = objectOffset_;
+    auto side = [offset](const btBroadphaseProxy* p,
+                         ColliderEntry*& single) -> const std::vector<ColliderEntry*>* {
+        if (p->m_collisionFilterGroup != kBodySolid) {
+            single =
+                reinterpret_cast<ColliderEntry*>(static_cast<char*>(p->m_clientObject) - offset);
             return nullptr;
         }
         single = nullptr;
+        const auto* o = static_cast<const btCollisionObject*>(p->m_clientObject);
         return &static_cast<BodyEntry*>(o->getUserPointer())->solids;
     };
-    for (int i = 0; i < pairs.size(); ++i) {
-        const auto* o0 = static_cast<const btCollisionObject*>(pairs[i].m_pProxy0->m_clientObject);
-        const auto* o1 = static_cast<const btCollisionObject*>(pairs[i].m_pProxy1->m_clientObject);
-        if (!isTriggerObject(o0) && !isTriggerObject(o1)) continue;
+    const int n = pairs.size();
+    // Proxies and entries are apart in memory: fetched a few pairs ahead.
+    constexpr int kAhead = 4;
+    auto fetchEntry = [&](const btBroadphaseProxy* p) {
+        if (p->m_collisionFilterGroup == kBodySolid) return;
+        const char* e = static_cast<const char*>(p->m_clientObject) - offset;
+        for (std::size_t l = 0; l < kEntryHotLines; ++l) __builtin_prefetch(e + 64 * l);
+    };
+    for (int i = 0; i < n; ++i) {
+        if (i + 2 * kAhead < n) {
+            __builtin_prefetch(pairs[i + 2 * kAhead].m_pProxy0);
+            __builtin_prefetch(pairs[i + 2 * kAhead].m_pProxy1);
+        }
+        if (i + kAhead < n) {
+            fetchEntry(pairs[i + kAhead].m_pProxy0);
+            fetchEntry(pairs[i + kAhead].m_pProxy1);
+        }
+        const btBroadphaseProxy* p0 = pairs[i].m_pProxy0;
+        const btBroadphaseProxy* p1 = pairs[i].m_pProxy1;
+        if (!((p0->m_collisionFilterGroup | p1->m_collisionFilterGroup) & kTriggerGroups)) continue;
         ColliderEntry* single0;
         ColliderEntry* single1;
-        const std::vector<ColliderEntry*>* list0 = side(o0, single0);
-        const std::vector<ColliderEntry*>* list1 = side(o1, single1);
+        const std::vector<ColliderEntry*>* list0 = side(p0, single0);
+        const std::vector<ColliderEntry*>* list1 = side(p1, single1);
+        if (!list0 && !list1) {
+            // Two colliders' own objects, the usual pair: one of them is a trigger.
+            ColliderEntry* a = single0;
+            ColliderEntry* b = single1;
+            if ((!a->body && !b->body) || a->body == b->body) continue;
+            if (a->bounds.intersects(b->bounds) && shapesOverlapWithinBounds(a->shape, b->shape))
+                out.push_back(ordered(a, b));
+            continue;
+        }
         const std::size_t n0 = list0 ? list0->size() : 1, n1 = list1 ? list1->size() : 1;
         for (std::size_t x = 0; x < n0; ++x) {
             ColliderEntry* a = list0 ? (*list0)[x] : single0;
@@ -194,11 +225,12 @@ void PhysicsSystem::sortPairs(std::vector<Pair>& pairs) {
     for (const Pair& p : pairs) {
         unsigned long long ka = orderKey(*p.a), kb = orderKey(*p.b);
         Pair q = p;
-        if (kb < ka || (kb == ka && p.b->seq < p.a->seq)) {
+        if (kb < ka || (kb == ka && p.seqB < p.seqA)) {
             std::swap(ka, kb);
             std::swap(q.a, q.b);
+            std::swap(q.seqA, q.seqB);
         }
-        keyed.push_back({ka, kb, q.a->seq, q.b->seq, q});
+        keyed.push_back({ka, kb, q.seqA, q.seqB, q});
     }
     std::sort(keyed.begin(), keyed.end(), [](const Keyed& x, const Keyed& y) {
         return std::tie(x.first, x.seqFirst, x.second, x.seqSecond) <
@@ -269,7 +301,26 @@ void PhysicsSystem::sendTriggerEvents(std::vector<Pair>& current) {
                      [](const auto& x, const auto& y) { return x.first < y.first; });
     for (auto& [key, i] : exitOrder) events.push_back(exitEvents[i]);
 
-    for (const Ev& e : events) deliverTrigger(e.kind, e.a, e.b, nullptr, e.ea, e.eb);
+    // The colliders, their objects and lives are apart in memory: fetched a few events ahead.
+    constexpr std::size_t kAhead = 4;
+    for (std::size_t i = 0; i < events.size(); ++i) {
+        if (i + 2 * kAhead < events.size()) {
+            const Ev& far = events[i + 2 * kAhead];
+            __builtin_prefetch(far.a);
+            __builtin_prefetch(far.b);
+        }
+        if (i + kAhead < events.size()) {
+            const Ev& near = events[i + kAhead];
+            for (const Collider* c : {near.a, near.b}) {
+                if (!c) continue;
+                __builtin_prefetch(c->life().get());
+                __builtin_prefetch(&c->gameObject());
+                __builtin_prefetch(c->gameObject().components().data());
+            }
+        }
+        const Ev& e = events[i];
+        deliverTrigger(e.kind, e.a, e.b, nullptr, e.ea, e.eb);
+    }
 }
 
 void PhysicsSystem::deliverTrigger(Event kind, Collider* a, Collider* b, const Collider* skip,

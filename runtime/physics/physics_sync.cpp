@@ -33,7 +33,12 @@ float bulletDamping(float drag, float dt) {
 
 void PhysicsSystem::place(ColliderEntry& e, BodyEntry* owner) {
     Collider& c = *e.collider;
-    takeShape(e, worldShape(c), c.transform().worldChangeStamp(), shapeParams(c));
+    const Transform& t = c.transform();
+    e.transform = &t;
+    const ShapeParams params = shapeParams(c);
+    e.scale = t.lossyScale();
+    takeShape(e, worldShape(params, t.position(), t.rotation(), e.scale), t.worldChangeStamp(),
+              params);
     e.resized = false;
     e.trigger = c.isTrigger;
     e.body = owner;
@@ -70,6 +75,7 @@ void PhysicsSystem::place(ColliderEntry& e, BodyEntry* owner) {
 // their broadphase proxies all the same.
 void PhysicsSystem::addStandalone(ColliderEntry& e, int group, int mask) {
     ++standaloneCount_;
+    ++boxesMoved_;
     e.fatBounds = expanded(e.bounds, kFatMargin);
     e.object->setBroadphaseHandle(broadphase_->createProxy(
         toBt(e.fatBounds.min), toBt(e.fatBounds.max), e.btShape->getShapeType(), &*e.object, group,
@@ -118,6 +124,19 @@ void PhysicsSystem::freeTree(btDbvt& tree) {
     tree.m_root = tree.m_free = nullptr;
     tree.m_leaves = 0;
     nodes.clear();
+}
+
+void PhysicsSystem::tuneBroadphase() {
+    // Bullet re-inserts a hundredth of the static box tree every step once anything entered
+    // it, however little moved: here one re-insertion per box moved since the last step, at
+    // most that hundredth.
+    auto& dbvt = static_cast<btDbvtBroadphase&>(*broadphase_);
+    dbvt.m_fupdates = 0;
+    btDbvt& fixed = dbvt.m_sets[1];
+    if (boxesMoved_ > 0 && fixed.m_root)
+        fixed.optimizeIncremental(
+            static_cast<int>(std::min<std::size_t>(boxesMoved_, 1 + fixed.m_leaves / 100)));
+    boxesMoved_ = 0;
 }
 
 void PhysicsSystem::replaceBroadphase() {
@@ -415,11 +434,36 @@ void PhysicsSystem::takeShape(ColliderEntry& e, const WorldShape& s, unsigned lo
 }
 
 bool PhysicsSystem::retakeShape(ColliderEntry& e) {
-    const Collider& c = *e.collider;
-    const unsigned long long stamp = c.transform().worldChangeStamp();
-    const ShapeParams params = shapeParams(c);
+    // A collider's kind never changes: the placed one's is known.
+    return retakeShape(e, shapeParams(*e.collider, e.params.kind));
+}
+
+bool PhysicsSystem::retakeShape(ColliderEntry& e, const ShapeParams& params) {
+    const Transform& t = e.collider->transform();
+    const unsigned long long stamp = t.worldChangeStamp();
     if (stamp == e.poseStamp && params == e.params) return false;
-    takeShape(e, worldShape(c), stamp, params);
+    e.scale = t.lossyScale();
+    takeShape(e, worldShape(params, t.position(), t.rotation(), e.scale), stamp, params);
+    return true;
+}
+
+bool PhysicsSystem::shiftStandalone(ColliderEntry& e, const ShapeParams& params) {
+    const Transform& t = *e.transform;
+    if (t.parent() || e.resized) return false;
+    const unsigned long long stamp = t.changeStamp();
+    if (stamp == e.poseStamp && params == e.params) return true;
+    const quat rotation = t.localRotation();
+    const vec3 scale = t.localScale();
+    if (!(params == e.params) || rotation != e.shape.rotation || scale != e.scale) return false;
+    // As `worldShape` places it; size, rotation and extent stay. Written a coordinate at a time.
+    const vec3 center = t.localPosition() + rotation * (scale * params.center);
+    for (int i = 0; i < 3; ++i) {
+        e.shape.center[i] = center[i];
+        e.bounds.min[i] = center[i] - e.extent[i];
+        e.bounds.max[i] = center[i] + e.extent[i];
+    }
+    e.poseStamp = stamp;
+    moveObject(e);
     return true;
 }
 
@@ -428,14 +472,15 @@ void PhysicsSystem::moveObject(ColliderEntry& e) {
     e.transformStale = true;
     if (!encloses(e.fatBounds, e.bounds)) {
         e.fatBounds = expanded(e.bounds, kFatMargin);
+        ++boxesMoved_;
         broadphase_->setAabb(e.object->getBroadphaseHandle(), toBt(e.fatBounds.min),
                              toBt(e.fatBounds.max), dispatcher_.get());
     }
 }
 
-void PhysicsSystem::syncStandalone(ColliderEntry& e) {
+void PhysicsSystem::syncStandalone(ColliderEntry& e, const ShapeParams& params) {
     // Nothing moved and nothing resized: the usual case for scenery.
-    if (!retakeShape(e) && !e.resized) return;
+    if (!retakeShape(e, params) && !e.resized) return;
     if (e.resized) {
         // A new size needs a new shape, and Bullet wants the object out while it changes.
         e.resized = false;
@@ -514,14 +559,11 @@ void PhysicsSystem::forEachIn(const std::vector<Transform*>& touched, F& f) {
     }
 }
 
-void PhysicsSystem::queueChanged(bool all) {
+bool PhysicsSystem::queueChanged(bool all) {
     world_.takeTouched(touched_);
     // When much moved, one pass over every collider costs less than finding the moved ones; it
     // compares their fields too.
-    if (all || touched_.size() * 4 >= colliders_.size()) {
-        for (auto& e : colliders_) queue(*e);
-        return;
-    }
+    if (all || touched_.size() * 4 >= colliders_.size()) return true;
     auto add = [this](ColliderEntry& e) { queue(e); };
     forEachIn(touched_, add);
     // Fields written by game code since the last sync.
@@ -533,6 +575,29 @@ void PhysicsSystem::queueChanged(bool all) {
         if (w.collider->isTrigger != w.trigger || std::memcmp(&now, &w.params, sizeof now) != 0)
             queue(*colliders_[i]);
     }
+    return false;
+}
+
+void PhysicsSystem::syncEntry(ColliderEntry& e, bool allOwners) {
+    Collider& c = *e.collider;
+    Transform* parent = c.transform().parent();
+    if (allOwners || !e.placed || c.isTrigger != e.trigger || parent != e.lastParent) {
+        BodyEntry* owner = ownerOf(c);
+        if (!e.placed || owner != e.body || c.isTrigger != e.trigger) {
+            unplace(e);
+            place(e, owner);
+        }
+        e.lastParent = parent;
+    }
+    FieldWatch& w = watch_[e.slot];
+    readShapeParams(c, w.params);
+    w.trigger = c.isTrigger;
+    const ShapeParams& params = w.params;
+    if (e.standalone) {
+        if (!shiftStandalone(e, params)) syncStandalone(e, params);
+    } else if (e.body && (retakeShape(e, params) || e.resized)) {
+        e.body->movedSolids.push_back(&e);
+    }
 }
 
 void PhysicsSystem::syncBefore() {
@@ -543,30 +608,35 @@ void PhysicsSystem::syncBefore() {
     flushRemovals();
     const bool allOwners = structureDirty_;
     structureDirty_ = false;
-    queueChanged(allOwners);
+    const bool all = queueChanged(allOwners);
     for (std::size_t k = 0; k < queued_.size(); ++k) {
         ColliderEntry& e = *queued_[k];
-        if (e.dropped) continue;
-        Collider& c = *e.collider;
-        Transform* parent = c.transform().parent();
-        if (allOwners || !e.placed || c.isTrigger != e.trigger || parent != e.lastParent) {
-            BodyEntry* owner = ownerOf(c);
-            if (!e.placed || owner != e.body || c.isTrigger != e.trigger) {
-                unplace(e);
-                place(e, owner);
-            }
-            e.lastParent = parent;
-        }
-        FieldWatch& w = watch_[e.slot];
-        w.params = shapeParams(c, w.params.kind);
-        w.trigger = c.isTrigger;
-        if (e.standalone) {
-            syncStandalone(e);
-        } else if (e.body && (retakeShape(e) || e.resized)) {
-            e.body->movedSolids.push_back(&e);
-        }
+        e.dirtyMark = syncCount_;
+        if (!e.dropped) syncEntry(e, allOwners);
     }
     queued_.clear();
+    if (all) {
+        // Every collider, those queued above excepted. Entries, colliders and transforms sit
+        // apart in memory: each is fetched a few colliders ahead.
+        constexpr std::size_t kAhead = 4;
+        auto fetch = [](const void* p, std::size_t lines) {
+            for (std::size_t l = 0; l < lines; ++l)
+                __builtin_prefetch(static_cast<const char*>(p) + 64 * l);
+        };
+        const std::size_t n = colliders_.size();
+        for (std::size_t i = 0; i < n; ++i) {
+            if (i + 2 * kAhead < n) fetch(colliders_[i + 2 * kAhead].get(), kEntryHotLines);
+            if (i + kAhead < n) {
+                const ColliderEntry& next = *colliders_[i + kAhead];
+                fetch(next.collider, 2);
+                if (next.transform) fetch(next.transform, 2);
+            }
+            ColliderEntry& e = *colliders_[i];
+            if (e.dirtyMark == syncCount_) continue;
+            e.dirtyMark = syncCount_;
+            syncEntry(e, allOwners);
+        }
+    }
     for (auto& b : bodies_) {
         if (!b->body || b->compoundDirty) rebuildCompound(*b);
         applySettings(*b);

@@ -20,9 +20,9 @@ namespace {
 // phase; so too pairs that can never respond (static or kinematic on both sides).
 void nearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
                   const btDispatcherInfo& info) {
+    if (isTriggerProxy(pair.m_pProxy0) || isTriggerProxy(pair.m_pProxy1)) return;
     auto* a = static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject);
     auto* b = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
-    if (isTriggerObject(a) || isTriggerObject(b)) return;
     if (a->isStaticOrKinematicObject() && b->isStaticOrKinematicObject()) return;
     PhysicsSystem::refresh(a);
     PhysicsSystem::refresh(b);
@@ -62,6 +62,9 @@ PhysicsSystem::PhysicsSystem(World& world) : world_(world) {
     // Static colliders are moved by hand; Bullet updates only the bodies' boxes.
     dynamics_->setForceUpdateAllAabbs(false);
     world.followTransforms();
+    ColliderEntry probe;
+    probe.object.emplace();
+    objectOffset_ = reinterpret_cast<char*>(&*probe.object) - reinterpret_cast<char*>(&probe);
     (void)registered;
 }
 

@@ -51,13 +51,15 @@ struct ColliderEntry {
     bool transformStale = false;  // `object` lags `shape`: written when Bullet needs it
     bool resized = false;         // `shape` has a new size that `btShape` lacks
     Transform* lastParent = nullptr;
-    unsigned long long poseStamp = 0;  // the transform's change stamp `shape` was taken at
-    ShapeParams params;                // the collider's fields `shape` was taken from
-    WorldShape shape;                  // as placed (world pose at the last sync)
-    Bounds bounds;                     // exact bounds of `shape`
-    vec3 extent{0};                    // half the size of `bounds`
-    Bounds fatBounds;                  // what the broadphase holds for `object`
-    unsigned long long seq = 0;        // registration order, the tie-break of object order
+    const Transform* transform = nullptr;  // the collider's, once placed (fetched ahead)
+    unsigned long long poseStamp = 0;      // the transform's change stamp `shape` was taken at
+    ShapeParams params;                    // the collider's fields `shape` was taken from
+    WorldShape shape;                      // as placed (world pose at the last sync)
+    Bounds bounds;                         // exact bounds of `shape`
+    vec3 extent{0};                        // half the size of `bounds`
+    vec3 scale{1};                         // the transform's world scale `shape` was taken with
+    Bounds fatBounds;                      // what the broadphase holds for `object`
+    unsigned long long seq = 0;            // registration order, the tie-break of object order
     unsigned long long order = 0, orderVersion = ~0ull;  // object order, as of that version
     std::size_t slot = 0;                                // index in the system's list
     std::size_t bodySlot = 0;                            // index in its body's solids or triggers
@@ -75,6 +77,9 @@ struct ColliderEntry {
     std::optional<btCollisionObject> object;
     std::vector<btBroadphaseProxy*> proxyPartners;  // the object's pairs in Bullet's cache
 };
+
+// Cache lines of an entry read for every collider in a sync, from its start to `dirtyMark`.
+constexpr std::size_t kEntryHotLines = 5;
 
 struct BodyEntry {
     RigidBody* rigidBody = nullptr;
@@ -155,9 +160,12 @@ class PhysicsSystem : public WorldSystem {
     // Brings a lagging collision object to its collider's pose (Bullet callbacks call this).
     static void refresh(const btCollisionObject* o);
 
+    // Two colliders, the first registered first; their registration numbers kept beside them,
+    // so that sorting and comparing pairs reads no entry.
     struct Pair {
         ColliderEntry* a;
         ColliderEntry* b;
+        unsigned long long seqA = 0, seqB = 0;
         friend bool operator==(const Pair&, const Pair&) = default;
     };
 
@@ -179,14 +187,18 @@ class PhysicsSystem : public WorldSystem {
     void replaceBroadphase();
     // Frees every node of one of the old broadphase's trees (their proxies already gone).
     void freeTree(btDbvt& tree);
+    // Before Bullet's step: its static box tree kept in shape at a cost that follows what moved.
+    void tuneBroadphase();
     void rebuildCompound(BodyEntry& b);
     void applySettings(BodyEntry& b);
     void syncBodyPose(BodyEntry& b);
-    void syncStandalone(ColliderEntry& e);
+    void syncStandalone(ColliderEntry& e, const ShapeParams& params);
+    // One collider's placement, fields and pose brought up to date.
+    void syncEntry(ColliderEntry& e, bool allOwners);
     void syncJoints();
-    // Queues the colliders whose transforms moved or whose fields changed since the last sync,
-    // or all of them.
-    void queueChanged(bool all);
+    // Queues the colliders whose transforms moved or whose fields changed since the last sync;
+    // true when all of them are to be looked at instead.
+    bool queueChanged(bool all);
     void queue(ColliderEntry& e);
     // Calls f on each collider whose transform or an ancestor's changed since the last call.
     template <class F>
@@ -201,6 +213,10 @@ class PhysicsSystem : public WorldSystem {
 
     // The collider's shape taken again when its transform or fields changed; true when taken.
     bool retakeShape(ColliderEntry& e);
+    bool retakeShape(ColliderEntry& e, const ShapeParams& params);
+    // A standalone collider on a root transform whose fields, rotation and scale are as taken:
+    // its shape and bounds follow the position. False when it needs the full retake.
+    bool shiftStandalone(ColliderEntry& e, const ShapeParams& params);
     void takeShape(ColliderEntry& e, const WorldShape& s, unsigned long long poseStamp,
                    const ShapeParams& params);
     void addStandalone(ColliderEntry& e, int group, int mask);
@@ -260,6 +276,7 @@ class PhysicsSystem : public WorldSystem {
     std::size_t standaloneCount_ = 0;      // proxies of colliders in the broadphase
     std::vector<Transform*> touched_, walk_;
     unsigned long long syncCount_ = 0;
+    std::size_t boxesMoved_ = 0;  // proxies moved in the broadphase since the last step
 
     physics::PointerMap<RigidBody, BodyEntry> bodyIndex_;
     // Registered bodies by their object, usually one.
@@ -273,6 +290,8 @@ class PhysicsSystem : public WorldSystem {
     std::vector<Pair> triggerPairs_;  // overlapping after the last step, sorted by pointer
     std::vector<Pair> contactPairs_;  // touching after the last step, sorted by pointer
     std::vector<PendingExit> pendingExits_;
+    // Where a collider's own collision object sits in its entry.
+    std::ptrdiff_t objectOffset_ = 0;
 
     std::unordered_map<const GameObject*, unsigned long long> order_;
     unsigned long long orderVersion_ = ~0ull;

@@ -174,32 +174,31 @@ ShapeParams shapeParams(const Collider& collider) { return shapeParams(collider,
 
 WorldShape worldShape(const Collider& collider) {
     const Transform& t = collider.transform();
-    return worldShape(collider, t.position(), t.rotation(), t.lossyScale());
+    return worldShape(shapeParams(collider), t.position(), t.rotation(), t.lossyScale());
 }
 
 WorldShape worldShape(const Collider& collider, vec3 position, quat rotation, vec3 scale) {
+    return worldShape(shapeParams(collider), position, rotation, scale);
+}
+
+WorldShape worldShape(const ShapeParams& p, vec3 position, quat rotation, vec3 scale) {
     WorldShape s;
-    s.kind = collider.kind();
+    s.kind = p.kind;
     s.rotation = rotation;
-    s.center = position + rotation * (scale * collider.localCenter());
+    s.center = position + rotation * (scale * p.center);
     const vec3 absScale = glm::abs(scale);
     switch (s.kind) {
-        case Collider::Kind::Box: {
-            const auto& box = static_cast<const BoxCollider&>(collider);
-            s.half = glm::abs(box.size) * absScale * 0.5f;
+        case Collider::Kind::Box:
+            s.half = glm::abs(p.size) * absScale * 0.5f;
             break;
-        }
-        case Collider::Kind::Sphere: {
-            const auto& sphere = static_cast<const SphereCollider&>(collider);
-            s.radius = std::abs(sphere.radius) * std::max({absScale.x, absScale.y, absScale.z});
+        case Collider::Kind::Sphere:
+            s.radius = std::abs(p.size.x) * std::max({absScale.x, absScale.y, absScale.z});
             break;
-        }
         case Collider::Kind::Capsule: {
-            const auto& capsule = static_cast<const CapsuleCollider&>(collider);
-            s.axis = std::clamp(capsule.direction, 0, 2);
+            s.axis = static_cast<int>(std::clamp(p.size.z, 0.0f, 2.0f));
             const int o1 = (s.axis + 1) % 3, o2 = (s.axis + 2) % 3;
-            s.radius = std::abs(capsule.radius) * maxOf(absScale[o1], absScale[o2]);
-            const float height = std::abs(capsule.height) * absScale[s.axis];
+            s.radius = std::abs(p.size.x) * maxOf(absScale[o1], absScale[o2]);
+            const float height = std::abs(p.size.y) * absScale[s.axis];
             s.halfLength = std::max(0.0f, height * 0.5f - s.radius);
             break;
         }

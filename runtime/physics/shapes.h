@@ -63,10 +63,32 @@ inline ShapeParams shapeParams(const Collider& collider, Collider::Kind kind) {
     return p;
 }
 
+// The same written into `out`, whose kind is the collider's, field by field (the sync's hot path).
+inline void readShapeParams(const Collider& collider, ShapeParams& out) {
+    switch (out.kind) {
+        case Collider::Kind::Box: {
+            const auto& box = static_cast<const BoxCollider&>(collider);
+            out.center.x = box.center.x;
+            out.center.y = box.center.y;
+            out.center.z = box.center.z;
+            out.size.x = box.size.x;
+            out.size.y = box.size.y;
+            out.size.z = box.size.z;
+            return;
+        }
+        case Collider::Kind::Sphere:
+        case Collider::Kind::Capsule:
+            out = shapeParams(collider, out.kind);
+            return;
+    }
+}
+
 // The shape of `collider` from its object's current world pose and scale.
 WorldShape worldShape(const Collider& collider);
 // The same from a pose and scale already read from the transform.
 WorldShape worldShape(const Collider& collider, vec3 position, quat rotation, vec3 scale);
+// The same from the collider's fields as `shapeParams` gives them: no virtual call.
+WorldShape worldShape(const ShapeParams& params, vec3 position, quat rotation, vec3 scale);
 // Axis-aligned box around the oriented shape, no margin: its centre plus and minus the extent.
 Bounds shapeBounds(const WorldShape& s);
 vec3 shapeExtent(const WorldShape& s);

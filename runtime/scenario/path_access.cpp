@@ -166,7 +166,9 @@ bool readEngine(World& world, const ValuePath& path, Json& out) {
     if (name == "axis") {
         out = world.input().axis(path.members[0].name);
     } else if (name == "key") {
-        out = world.input().key(path.members[0].name);
+        // As the game sees it: no Back key where the device has none.
+        const std::string& key = path.members[0].name;
+        out = world.input().key(key) && (key != "Back" || world.input().hasBackKey());
     } else if (name == "pointer") {
         const vec2 p = world.input().pointerPosition();
         out = Json::array({p.x, p.y});

@@ -26,6 +26,16 @@ std::string secondsText(double t) {
     return buffer;
 }
 
+// Numbers inside a record or list print with at most 7 significant digits, as single values
+// do: a float field read as a double would otherwise show its binary tail (0.10000000149011612).
+void roundFloats(Json& value) {
+    if (value.is_number_float()) {
+        value = std::strtod(secondsText(value.get<double>()).c_str(), nullptr);
+    } else if (value.is_structured()) {
+        for (auto& e : value) roundFloats(e);
+    }
+}
+
 bool lineMatches(const std::string& pattern, const std::string& line) {
     if (!pattern.empty() && pattern.back() == '*')
         return line.compare(0, pattern.size() - 1, pattern, 0, pattern.size() - 1) == 0;
@@ -295,10 +305,12 @@ class ScenarioDriver::Impl {
             case StepAction::Print:
                 for (const auto& [path, unused] : step.paths) {
                     Json value;
-                    if (readPath(world_, path, value, error))
+                    if (readPath(world_, path, value, error)) {
+                        roundFloats(value);
                         out_ << "= " << path.text << ' ' << describeJson(value) << '\n';
-                    else
+                    } else {
                         out_ << "= " << path.text << " (" << error << ")\n";
+                    }
                 }
                 break;
             case StepAction::Expect:
@@ -335,7 +347,8 @@ class ScenarioDriver::Impl {
                           valueText(actual, true));
     }
 
-    // In order since the previous expectLog; consumes the log up to the last line it matched.
+    // In order among the lines written since the previous expectLog step; the next window starts
+    // where the log stands now, so expectNoLog never sees what an earlier step already covered.
     void expectLog(double t, const std::vector<std::string>& lines) {
         const auto& log = world_.logLines();
         std::size_t cursor = logCursor_;
@@ -349,7 +362,7 @@ class ScenarioDriver::Impl {
                 failAt(t, "missing log line \"" + pattern + "\"");
             }
         }
-        logCursor_ = cursor;
+        logCursor_ = log.size();
     }
 
     void expectNoLog(double t, const std::vector<std::string>& lines) {

@@ -38,6 +38,20 @@ def button(i, text, rect, calls, active=None):
     calls = [call("buttonSound", "AudioSource", "PlayOneShot", "click")] + calls
     return obj(i, comps=[{"type": "Button", "fields": {"rect": rect, "onClick": calls}},
                          {"type": "TextLabel", "fields": {"text": text, "rect": rect}}], active=active)
+def sound_button(i, rect, owner=None):
+    """The stored sound switch: a button whose image shows sound on or off, and the `soudddss` on
+    `owner` (the button itself by default). A tap runs UpdateIconstop and then UpdateIcon: with the
+    sound on that is the switch off; with it off, UpdateIcon applies the "on" that the flip stored."""
+    owner = owner or i
+    calls = [call("buttonSound", "AudioSource", "PlayOneShot", "click"),
+             call(owner, "soudddss", "UpdateIconstop"), call(owner, "soudddss", "UpdateIcon")]
+    comps = [{"type": "Image", "fields": {"sprite": "sound_on", "rect": rect}},
+             {"type": "Button", "fields": {"rect": rect, "onClick": calls}}]
+    if owner == i: comps.append(sound_setting(i))
+    return obj(i, comps=comps)
+def sound_setting(button_id):
+    return {"type": "soudddss", "fields": {"musictoggleButton": ref(button_id),
+                                           "musicOnSprite": "sound_on", "musicOffSprite": "sound_off"}}
 def button_sound():
     return obj("buttonSound", "ButtonSound", comps=[{"type": "AudioSource", "fields": {"clip": "click", "playOnCreate": False}}])
 def hold(i, text, rect, down, up, active=None):
@@ -87,6 +101,10 @@ class Walkthrough:
                      "save": {"Level": save_level or level, "Coins": 0},
                      "session": {"CurrentLevel": level, "CurrentPlayer": vehicle, "SessionStatus": 1},
                      "start": variant.scene, "steps": []}
+        self.brief(0.1)
+    def brief(self, t):
+        """The player reads the level's briefing and taps Go (the countdown waits for it)."""
+        return self.at(t, click="#briefingGo")
     def at(self, t, **step):
         self.data["steps"].append(dict({"at": round(t, 4)}, **step))
         return self

@@ -21,6 +21,7 @@ class Variant:
         self.scene = scene        # the level scene's name
         self.rescuees = rescuees  # templates of VehicleActivation.Animals
         self.title = title
+        self.typewriter = "TypeWriter"  # the briefing's typewriter behaviour
         self.win_delay = 2        # GameController.GameWinDelay
         self.playable = 0         # GameController.PlayableLevels, known before the real pass
     def extra_world(self):
@@ -41,6 +42,7 @@ class CiviliansVariant(Variant):
     def __init__(self):
         # Each patient twice: the random pick reads entries 0 to 8 and the list shrinks per patient.
         super().__init__("civilians", "Civilians_scene", [f"Patient_{n}" for n, _ in PATIENTS] * 2, "Civilians")
+        self.typewriter = "TypeWriter1"
         # A tanker's patient pickup ends its level: the ambulance cut scene plays before the panel.
         self.win_delay = 6
     def extra_world(self):

@@ -10,6 +10,27 @@ def guided_level():
         {"type": "GameTutorial", "fields": {"MsgPanel": ref("t1msgPanel"), "Instruction": [ref(f"t1m{k}") for k in range(9)]}},
         {"type": "GameTutorial2", "fields": {"MsgPanel": ref("t2msgPanel"), "Instruction": [ref(f"t2m{k}") for k in range(17)]}}])
 
+def robot_flight_buttons():
+    """Take off, land, climb and descend; each button acts on the shared robot, whatever the vehicle."""
+    robots = {"OfficRobot": ref("robot"), "SchoolRobot": ref("robot"), "PassengerRobot": ref("robot")}
+    def bound(b, kind):
+        b["components"].append({"type": kind, "fields": dict(robots)})
+        return b
+    return [bound(button("robotFlyBtn", "Take off", [1020, 60, 200, 70], []), "Flybuttonclick"),
+            bound(button("robotLandBtn", "Land", [1020, 60, 200, 70], [], active=False), "GroundbuttonClick"),
+            hold("robotUpBtn", "Up", [1020, 140, 95, 70], [call("robot", "FlyControls", "UpMove")],
+                 [call("robot", "FlyControls", "OnButtonDown")], active=False),
+            bound(button("robotDownBtn", "Down", [1125, 140, 95, 70], [], active=False), "DownFlyclick")]
+
+def briefing(variant):
+    """The level's briefing, typed into a box that holds the countdown until the player taps Go."""
+    return [panel("briefing", [300, 255, 680, 170], [
+                obj("briefingText", comps=[{"type": "TextLabel", "fields": {"text": "", "rect": [320, 335, 640, 80]}},
+                                           {"type": variant.typewriter, "fields": {"letterPause": 0.02}}]),
+                button("briefingGo", "Go!", [560, 265, 160, 55], [call("briefingBox", "DailogueBox", "Skip"),
+                                                                    call("playControls", "GameObject", "SetActive", True)])], color=SHEET),
+            obj("briefingBox", "BriefingBox", comps=[{"type": "DailogueBox", "fields": {"dailoguebox": ref("briefing")}}])]
+
 def build_scene(variant, levels):
     """The whole level scene of a variant. levels: Level objects in level order, gaps allowed
     (a missing level gets an empty record so that later levels keep their index)."""
@@ -88,42 +109,50 @@ def build_scene(variant, levels):
     ui_children = [
         cam("uiCam", [0, 100, 0], [90, 0, 0], depth=-1, ortho=True),
         obj("robotControls", comps=[{"type": "ControlGroup"}]),
-        # the robot's walking stick; hidden while the robot is in a vehicle
-        panel("robotPadkit", [40, 40, 240, 240], [obj("robotJoystick", comps=[
-            {"type": "Joystick", "fields": {"horizontalAxis": "Horizontal", "verticalAxis": "Vertical", "rect": [40, 40, 240, 240]}},
-            {"type": "TextLabel", "fields": {"text": "Move", "rect": [100, 120, 120, 80]}}])]),
-        panel("robotControl", [1000, 40, 240, 180]),
-        # shown when the robot gets out: tells the player who they steer now
-        panel("robotBack", [20, 640, 140, 60], [label("robotBackText", "On foot", [20, 640, 140, 60])], active=False),
-        # the tanker's steering and throttle stick, the axes of its CarController
-        panel("tankerDrive", [900, 40, 340, 240], [
-            obj("tankerJoystick", comps=[
-                {"type": "Joystick", "fields": {"horizontalAxis": "DriveHorizontal", "verticalAxis": "DriveVertical", "rect": [960, 40, 240, 240]}},
-                {"type": "TextLabel", "fields": {"text": "Drive", "rect": [1020, 120, 120, 80]}}])], active=False),
-        panel("vaPadkit", [40, 40, 240, 240], active=False),
-        panel("cannonPanel", [860, 40, 380, 300], [
-            hold("rotorRight", "Turn right", [1100, 260, 120, 60], [call("tanker", PA, "OnpointerDown_is_MoveRight")], [call("tanker", PA, "onpointerup_is_MoveRight")]),
-            hold("rotorLeft", "Turn left", [880, 260, 120, 60], [call("tanker", PA, "OnpointerDown_is_MoveLeft")], [call("tanker", PA, "onpointerup_is_MoveLeft")]),
-            hold("cannonUp", "Up", [990, 180, 120, 60], [call("tanker", PA, "OnPointerDown_is_Move_up")], [call("tanker", PA, "OnPointerUp_is_Move_up")]),
-            hold("cannonDown", "Down", [990, 100, 120, 60], [call("tanker", PA, "OnPointerDown_is_Down")], [call("tanker", PA, "OnPointerUp_is_Down")]),
-            hold("spray", "Spray", [1120, 50, 120, 70], [call("tanker", PA, "WaterEffect")], [call("tanker", PA, "NoWaterEffect")])], active=False),
-        # the flight stick and the climb / descend holds of HelicopterMove
-        panel("heliPadkits", [40, 40, 240, 240], [
-            obj("heliJoystick", comps=[{"type": "Joystick", "fields": {"horizontalAxis": "HeliHorizontal", "verticalAxis": "HeliVertical",
-                                                                        "rect": [40, 40, 240, 240]}},
-                                       {"type": "TextLabel", "fields": {"text": "Fly", "rect": [100, 120, 120, 80]}}])], active=False),
-        panel("heliControls", [900, 40, 340, 240], [
-            hold("heliUp", "Up", [1120, 160, 100, 80], [call("heli", "HelicopterMove", "UpMove")], [call("heli", "HelicopterMove", "OnButtonUp")]),
-            hold("heliDown", "Down", [1120, 60, 100, 80], [call("heli", "HelicopterMove", "FlyUpDown")], [call("heli", "HelicopterMove", "OnButtonDown")])],
-            active=False),
-        panel("waterControls", [1090, 40, 160, 90], [
-            hold("heliSpray", "Drop water", [1100, 50, 140, 70], [call("heli", PA, "WaterEffect")], [call("heli", PA, "NoWaterEffect")])], active=False),
-        button("waterFillBtn", "Fill", [1060, 360, 180, 60], [call("heli", PA, "OnWaterFillBtn")], active=False),
-        button("containerDownBtn", "Container down", [1060, 420, 180, 60], [call("heli", PA, "OnWaterContainerDownBtn")], active=False),
-        button("containerUpBtn", "Container up", [1060, 420, 180, 60], [call("heli", PA, "OnWaterContainerUpBtn")], active=False),
-        button("cagedownbtn", "Lower cage", [1060, 420, 180, 60], [call("heli", PA, "OnCageDownButton")], active=False),
-        button("ropebtn", "Rope", [1060, 360, 180, 60], [call("heli", PA, "Ropedown")], active=False),
-        button("heliBtn", "Helicopter", [560, 640, 160, 60], [call("tanker", PA, "OnTransform2Helibtn")], active=False),
+        # every control the player plays with: shown once the briefing is closed
+        obj("playControls", "PlayControls", active=False, children=[
+            # the robot's walking stick; hidden while the robot is in a vehicle
+            panel("robotPadkit", [40, 40, 240, 240], [obj("robotJoystick", comps=[
+                {"type": "Joystick", "fields": {"horizontalAxis": "Horizontal", "verticalAxis": "Vertical", "rect": [40, 40, 240, 240]}},
+                {"type": "TextLabel", "fields": {"text": "Move", "rect": [100, 120, 120, 80]}}]),
+                # the flight stick takes the walking stick's place while the robot flies
+                obj("robotFlyJoystick", active=False, comps=[
+                    {"type": "Joystick", "fields": {"horizontalAxis": "Turn", "verticalAxis": "Move", "rect": [40, 40, 240, 240]}},
+                    {"type": "TextLabel", "fields": {"text": "Fly", "rect": [100, 120, 120, 80]}}])]),
+            # the robot's take-off and flight buttons: hidden with it while it rides a vehicle
+            panel("robotControl", [1000, 40, 240, 180], robot_flight_buttons()),
+            # shown when the robot gets out: tells the player who they steer now
+            panel("robotBack", [20, 640, 140, 60], [label("robotBackText", "On foot", [20, 640, 140, 60])], active=False),
+            # the tanker's steering and throttle stick, the axes of its CarController
+            panel("tankerDrive", [900, 40, 340, 240], [
+                obj("tankerJoystick", comps=[
+                    {"type": "Joystick", "fields": {"horizontalAxis": "DriveHorizontal", "verticalAxis": "DriveVertical", "rect": [960, 40, 240, 240]}},
+                    {"type": "TextLabel", "fields": {"text": "Drive", "rect": [1020, 120, 120, 80]}}])], active=False),
+            panel("vaPadkit", [40, 40, 240, 240], active=False),
+            panel("cannonPanel", [860, 40, 380, 300], [
+                hold("rotorRight", "Turn right", [1100, 260, 120, 60], [call("tanker", PA, "OnpointerDown_is_MoveRight")], [call("tanker", PA, "onpointerup_is_MoveRight")]),
+                hold("rotorLeft", "Turn left", [880, 260, 120, 60], [call("tanker", PA, "OnpointerDown_is_MoveLeft")], [call("tanker", PA, "onpointerup_is_MoveLeft")]),
+                hold("cannonUp", "Up", [990, 180, 120, 60], [call("tanker", PA, "OnPointerDown_is_Move_up")], [call("tanker", PA, "OnPointerUp_is_Move_up")]),
+                hold("cannonDown", "Down", [990, 100, 120, 60], [call("tanker", PA, "OnPointerDown_is_Down")], [call("tanker", PA, "OnPointerUp_is_Down")]),
+                hold("spray", "Spray", [1120, 50, 120, 70], [call("tanker", PA, "WaterEffect")], [call("tanker", PA, "NoWaterEffect")])], active=False),
+            # the flight stick and the climb / descend holds of HelicopterMove
+            panel("heliPadkits", [40, 40, 240, 240], [
+                obj("heliJoystick", comps=[{"type": "Joystick", "fields": {"horizontalAxis": "HeliHorizontal", "verticalAxis": "HeliVertical",
+                                                                            "rect": [40, 40, 240, 240]}},
+                                           {"type": "TextLabel", "fields": {"text": "Fly", "rect": [100, 120, 120, 80]}}])], active=False),
+            panel("heliControls", [900, 40, 340, 240], [
+                hold("heliUp", "Up", [1120, 160, 100, 80], [call("heli", "HelicopterMove", "UpMove")], [call("heli", "HelicopterMove", "OnButtonUp")]),
+                hold("heliDown", "Down", [1120, 60, 100, 80], [call("heli", "HelicopterMove", "FlyUpDown")], [call("heli", "HelicopterMove", "OnButtonDown")])],
+                active=False),
+            panel("waterControls", [1090, 40, 160, 90], [
+                hold("heliSpray", "Drop water", [1100, 50, 140, 70], [call("heli", PA, "WaterEffect")], [call("heli", PA, "NoWaterEffect")])], active=False),
+            button("waterFillBtn", "Fill", [1060, 360, 180, 60], [call("heli", PA, "OnWaterFillBtn")], active=False),
+            button("containerDownBtn", "Container down", [1060, 420, 180, 60], [call("heli", PA, "OnWaterContainerDownBtn")], active=False),
+            button("containerUpBtn", "Container up", [1060, 420, 180, 60], [call("heli", PA, "OnWaterContainerUpBtn")], active=False),
+            button("cagedownbtn", "Lower cage", [1060, 420, 180, 60], [call("heli", PA, "OnCageDownButton")], active=False),
+            button("ropebtn", "Rope", [1060, 360, 180, 60], [call("heli", PA, "Ropedown")], active=False),
+            button("heliBtn", "Helicopter", [560, 640, 160, 60], [call("tanker", PA, "OnTransform2Helibtn")], active=False),
+        ]),
         label("heliTxt", "Switch to the helicopter", [480, 590, 320, 40], active=False),
         label("fireblowntext", "Fire put out!", [490, 460, 300, 60], active=False),
         label("movetocagetxt", "Move to the cage", [490, 460, 300, 60], active=False),
@@ -150,13 +179,17 @@ def build_scene(variant, levels):
             button("failMenuBtn", "Menu", [540, 190, 200, 70], [call("gc", "GameController", "MainMenu")])], active=False, color=SHEET),
         panel("gameExit", [390, 210, 500, 300], active=False),
         panel("pauseMenu", [290, 110, 700, 500], [
-            button("resumeBtn", "Resume", [540, 350, 200, 70], [call("gc", "GameController", "ResumeGame")]),
-            button("pauseMenuBtn", "Menu", [540, 250, 200, 70], [call("gc", "GameController", "MainMenu")])], active=False, color=SHEET),
-        button("pauseBtn", "Pause", [20, 560, 100, 60], [call("gc", "GameController", "PauseGame")]),
+            button("resumeBtn", "Resume", [540, 350, 200, 70], [call("gc", "GameController", "ResumeGame"), call("pauseMenu", "GameObject", "SetActive", False)]),
+            button("pauseMenuBtn", "Menu", [540, 250, 200, 70], [call("gc", "GameController", "MainMenu")]),
+            sound_button("pauseSoundBtn", [605, 150, 70, 70], owner="soundSetting")], active=False, color=SHEET),
+        # applies the stored sound choice when the level starts; the pause panel's button flips it
+        obj("soundSetting", "SoundSetting", comps=[sound_setting("pauseSoundBtn")]),
+        # PauseGame only freezes the game: the button shows the panel itself
+        button("pauseBtn", "Pause", [20, 560, 100, 60], [call("gc", "GameController", "PauseGame"), call("pauseMenu", "GameObject", "SetActive", True)]),
         panel("helpScreen", [290, 110, 700, 500], active=False),
         panel("loadingScreen", [0, 0, 1280, 720], [label("loadingText", "Loading...", [540, 330, 200, 60])], active=False, color=[0, 0, 0, 1]),
         panel("exitDialog", [390, 210, 500, 300], [label("exitText", "Leave the level?", [440, 410, 400, 60])], active=False),
-    ] + [button_sound(), obj("countDown", comps=[{"type": "AudioSource", "fields": {"clip": "countdown"}}], active=False),
+    ] + briefing(variant) + [button_sound(), obj("countDown", comps=[{"type": "AudioSource", "fields": {"clip": "countdown"}}], active=False),
                    obj("music", comps=[{"type": "AudioSource", "fields": {"clip": "level_music", "loop": True, "playOnCreate": True}}]),
                    # played by their behaviours only: the pump while spraying, the steps while walking
                    obj("tankSound", comps=[{"type": "AudioSource", "fields": {"clip": "pump", "loop": True, "playOnCreate": False}}]),
@@ -268,8 +301,17 @@ def build_scene(variant, levels):
                   cam("dRVcam", [0, 8, -14], [20, 0, 0], active=False), cam("heliDoorCam", [4, 2, 0], [10, -90, 0], active=False),
                   cam("heliWaterCam", [0, 7, -11], [28, 0, 0], active=False)])
     robot = obj("robot", "Robot", tag="Robot", pos=[-6, 1, -10], comps=[
-        {"type": "RigidBody", "fields": {"useGravity": False}}, box([1, 2, 1], False),
-        {"type": "WalkingController"}, {"type": "WalkingInput"}, {"type": "Animator"}, {"type": "MinimapMarker"},
+        # upright (rotations frozen); the drag keeps a climb to a few metres a press and a fall
+        # after landing (gravity on from then) slow enough to stop on the floor
+        {"type": "RigidBody", "fields": {"mass": 2, "useGravity": False, "constraints": 112, "drag": 1}},
+        {"type": "CapsuleCollider", "fields": {"radius": 0.5, "height": 2, "direction": 1}},
+        # 3 m/s on foot: the drag takes 1 / (1 + 0.02) of the set speed each step
+        {"type": "WalkingController", "fields": {"moveSpeed": 3.06}}, {"type": "WalkingInput"}, {"type": "Animator", "fields": {"layerCount": 2}}, {"type": "MinimapMarker"},
+        # take-off and flight: the buttons of robotControl and the flight stick of robotPadkit
+        {"type": "GroundFlyTransformation", "fields": {
+            "joystikground": ref("robotJoystick"), "joystikfly": ref("robotFlyJoystick"), "upbtn": ref("robotUpBtn"),
+            "downbtn": ref("robotDownBtn"), "groundbtn": ref("robotLandBtn"), "flybtn": ref("robotFlyBtn")}},
+        {"type": "FlyControls", "enabled": False},
         {"type": "VehicleActivation", "fields": {
             "p1": {"obj": ref("robot"), "controls": ref("robotControls"), "cam": ref("robotCam"), "padkitcanvas": ref("robotPadkit"), "control": ref("robotControl")},
             "p2": {"obj": ref("tanker"), "objanim": ref("tankerModel"), "control": ref("tankerDrive"), "padkit": ref("vaPadkit"),

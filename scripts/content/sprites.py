@@ -275,9 +275,39 @@ def promo_robot_car():
     return c
 
 
+def speaker(c, color):
+    """A round button with a loudspeaker on its left half."""
+    c.ellipse(32, 32, 30, 30, hexc("1d3550"))
+    c.ellipse(32, 32, 27, 27, color)
+    c.rect(13, 25, 9, 14, WHITE, radius=2)
+    c.polygon([(21, 25), (32, 15), (32, 49), (21, 39)], WHITE)
+
+
+def wave(c, r_out, r_in):
+    """An arc of sound to the right of the speaker."""
+    c.fill(lambda px, py: r_in ** 2 <= (px - 32) ** 2 + (py - 32) ** 2 <= r_out ** 2
+           and px - 32 >= abs(py - 32) * 0.9, (32, 32 - r_out, 32 + r_out, 32 + r_out), WHITE)
+
+
+def sound_on():
+    c = Canvas(64, 64)
+    speaker(c, hexc("2f8fd8"))
+    wave(c, 13, 9.5)
+    wave(c, 20, 16.5)
+    return c
+
+
+def sound_off():
+    c = Canvas(64, 64)
+    speaker(c, hexc("7c8794"))
+    c.polygon([(37, 24), (40, 21), (54, 37), (51, 40)], hexc("e23b2e"))
+    c.polygon([(51, 21), (54, 24), (40, 40), (37, 37)], hexc("e23b2e"))
+    return c
+
+
 SPRITES = {"lock": lock, "tanker": tanker, "helicopter": helicopter, "bus": bus, "reward": reward,
            "promo_animal_rescue": promo_animal_rescue, "promo_fire_truck": promo_fire_truck,
-           "promo_robot_car": promo_robot_car}
+           "promo_robot_car": promo_robot_car, "sound_on": sound_on, "sound_off": sound_off}
 
 
 SPRITE_FIELDS = ("sprite", "musicOnSprite", "musicOffSprite", "Icon")

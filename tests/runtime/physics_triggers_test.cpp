@@ -96,6 +96,16 @@ struct MovingField {
             if (frame % 5 == 0) p->transform().rotate(vec3(0, 1, 0), turn(random));
             if (frame == 12) p->transform().setLocalScale(vec3(1.5f));
         }
+        // Scenery drifts too; movers on roots grow once, then turn without moving.
+        for (std::size_t i = 2; i < colliders.size(); i += 8)
+            if (!colliders[i]->transform().parent() && !colliders[i]->attachedRigidbody())
+                colliders[i]->transform().translate({d(random), 0, d(random)}, Space::World);
+        if (frame == 10)
+            for (GameObject* o : movers)
+                if (!o->transform().parent()) o->transform().setLocalScale(vec3(1.3f));
+        if (frame == 14)
+            for (GameObject* o : movers)
+                if (!o->transform().parent()) o->transform().setEulerAngles({0, 45, 0});
         // Fields changed with no transform change.
         if (frame == 8)
             for (std::size_t i = 0; i < colliders.size(); i += 9)

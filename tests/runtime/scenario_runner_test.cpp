@@ -167,10 +167,11 @@ TEST(ScenarioRun, PrintsValuesFailuresAndTheCount) {
     ScenarioResult result;
     const std::string out = run(R"({
         "frameTime": 0.25,
-        "scenes": {"S": {"objects": [{"id": "a", "name": "A", "position": [1, 2, 3]}]}},
+        "scenes": {"S": {"objects": [{"id": "a", "name": "A", "position": [1, 2, 3],
+            "components": [{"type": "Slider", "fields": {"value": 0.1}}]}]}},
         "start": "S",
         "steps": [
-            {"at": 0.5, "print": ["#a.position", "#a.name", "engine.scene"]},
+            {"at": 0.5, "print": ["#a.position", "#a.name", "engine.scene", "#a/Slider"]},
             {"at": 0.75, "expect": {"#a.name": "B", "#a.position": [1, 2, 3]}},
             {"frame": 4, "expectLog": ["[info] never*"]}
         ]})",
@@ -179,6 +180,8 @@ TEST(ScenarioRun, PrintsValuesFailuresAndTheCount) {
               "= #a.position (1.0, 2.0, 3.0)\n"
               "= #a.name A\n"
               "= engine.scene S\n"
+              "= #a/Slider {\"enabled\":true,\"rect\":[0.0,0.0,0.0,0.0],\"value\":0.1,"
+              "\"minValue\":0.0,\"maxValue\":1.0}\n"
               "FAIL at 0.75: #a.name expected \"B\", got \"A\"\n"
               "FAIL at 1: missing log line \"[info] never*\"\n"
               "1 passed, 2 failed\n");

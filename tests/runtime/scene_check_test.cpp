@@ -185,5 +185,24 @@ TEST_F(CheckTest, AFolderStandsForItsSceneFiles) {
     EXPECT_EQ(templates.str().find("bytes, more than"), std::string::npos) << templates.str();
 }
 
+TEST_F(CheckTest, ASceneNameStandsForItsContentFile) {
+    // Run from a content folder's parent, as the command is; a file of that name comes first.
+    const auto home = std::filesystem::current_path();
+    std::filesystem::current_path("tests/fixtures/scenes");
+    std::ostringstream byName, unknown;
+    const int code = checkScenes({"check_bad"}, byName);
+    const int unknownCode = checkScenes({"NoSuchScene"}, unknown);
+    std::filesystem::current_path(home);
+    EXPECT_EQ(code, 1);
+    EXPECT_NE(byName.str().find("content/scenes/check_bad.json: object 'menu': unknown component "
+                                "type 'Unknown'\n"),
+              std::string::npos)
+        << byName.str();
+    EXPECT_EQ(unknownCode, 1);
+    EXPECT_EQ(
+        unknown.str(),
+        "content/scenes/NoSuchScene.json: cannot read the file\n1 files checked, 1 problems\n");
+}
+
 }  // namespace
 }  // namespace rescue

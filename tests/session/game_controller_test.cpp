@@ -169,7 +169,7 @@ TEST_F(LevelStartTest, SceneCheckNamesWhatTheControllerNeeds) {
     gc().Levels[1].RewardLevels.push_back(Reward_Data{});
     gc().Levels[1].RewardLevels.push_back(Reward_Data{0, 10, {Reward_Info{}}});
     gc().Levels[2].Objectives.clear();
-    // A countdown of 0 s would show "00:-1" and never run out: the check is where it is caught.
+    // A countdown of 0 s would show "00:-01" and never run out: the check is where it is caught.
     gc().Levels[2].isTimeBased = true;
     EXPECT_EQ(
         run(),

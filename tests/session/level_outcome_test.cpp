@@ -221,6 +221,24 @@ TEST_F(LevelOutcomeTest, PauseHoldsTheCountdownUntilResume) {
     EXPECT_EQ(gc().LevelTime, 8);
 }
 
+TEST_F(LevelOutcomeTest, CountdownTextShowsTwoDigitsForMinutesAndSeconds) {
+    play(2, 2);
+    session().Objectives = 0;  // the tick only shows the time
+    struct Case {
+        float timeLeft;
+        const char* text;
+    };
+    // The sign is not a digit: a time below 0 still shows two digits on each side.
+    const Case cases[] = {{119, "01:59"}, {600, "10:00"}, {6000, "100:00"}, {5.7f, "00:05"},
+                          {0, "00:00"},   {-1, "00:-01"}, {-61, "-01:-01"}};
+    for (const Case& c : cases) {
+        gc().LevelTime = c.timeLeft;
+        gc().GameTimer();
+        EXPECT_EQ(gc().time, c.text) << c.timeLeft;
+        EXPECT_EQ(object("timer").getComponent<TextLabel>()->text, c.text) << c.timeLeft;
+    }
+}
+
 TEST_F(LevelOutcomeTest, TimerPausedHoldsTheCountdown) {
     play(2, 2);
     session().PauseTimer();

@@ -197,6 +197,7 @@ def road_walkthrough(variant):
                     "the bus still locked, then the back buttons to the main menu (once level 2 is playable: its next-level "
                     "button into level 2 instead)")
     for k in ("save", "session", "start"): del w.data[k]
+    w.data["steps"].clear()  # the briefing is tapped once the level scene is there
     w.at(0.1, expect={"engine.scene": "SplashScreen", "/Mediation.exists": True, "/Music.exists": True})
     w.at(0.1, expectLog=["[info] New Game Creation Successful --> *"])
     w.at(2.2, expect={"engine.scene": "MainMenu", "/Mediation.exists": True, "/Music.exists": True})
@@ -219,6 +220,7 @@ def road_walkthrough(variant):
     w.at(2.9, click="#play")
     w.at(3.5, expect={"engine.scene": "Civilians_scene", "session.CurrentPlayer": 1, "session.CurrentLevel": 1,
                       "/Mediation.exists": True, "/Mediation[1].exists": False, "/Music.exists": True})
+    w.brief(3.55)
     tanker_steps(w, 3.6)
     if variant.playable > 1:
         # The next-level button: the level scene again, at level 2.
