@@ -17,6 +17,7 @@ namespace rescue {
 
 class RigidBody;
 struct BodyEntry;
+struct ColliderEntry;
 
 // Axis-aligned box in world space.
 struct Bounds {
@@ -138,6 +139,10 @@ class Collider : public Component {
     enum class Kind { Box, Sphere, Capsule };
     virtual Kind kind() const = 0;
     virtual vec3 localCenter() const = 0;
+
+  private:
+    friend class PhysicsSystem;
+    ColliderEntry* entry_ = nullptr;  // set while the collider is registered with the physics
 };
 
 class BoxCollider : public Collider {

@@ -2,10 +2,12 @@
 // freed ones are still caught.
 #include "runtime/object_pool.h"
 
+#include <LinearMath/btAlignedAllocator.h>
 #include <sys/mman.h>
 
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <new>
 
 #include "platform/object.h"
@@ -105,6 +107,73 @@ void poolRelease(void* p, std::size_t size) noexcept {
     auto& free = pools().free[sizeClass(size)];
     n->next = free;
     free = n;
+}
+
+namespace {
+constexpr std::size_t kHeader = 16;
+constexpr std::uintptr_t kTag = 0x5eed'0000'0000'0000ull;
+
+// The header: the pooled size (0: a block of the ordinary heap, from `base`), and the block's own
+// address mixed with a tag, which Bullet's default allocator never leaves there.
+struct Header {
+    std::size_t pooled;
+    std::uintptr_t mark;
+};
+
+void* tagged(char* base, std::size_t pooled, std::size_t offset) {
+    char* user = base + offset;
+    const Header h{pooled, reinterpret_cast<std::uintptr_t>(user) ^ kTag};
+    std::memcpy(user - kHeader, &h, sizeof h);
+    if (pooled == 0) std::memcpy(user - kHeader - sizeof(char*), &base, sizeof base);
+    return user;
+}
+
+void* bulletAllocate(std::size_t size, int alignment) {
+    return poolAllocateTagged(size, alignment > 0 ? static_cast<std::size_t>(alignment) : 16);
+}
+}  // namespace
+
+void* poolAllocateTagged(std::size_t size, std::size_t alignment) {
+    if (kPooled && alignment <= kGranule && size + kHeader <= kLargest) {
+        const std::size_t pooled = sizeClass(size + kHeader) * kGranule;
+        return tagged(static_cast<char*>(pools().take(sizeClass(pooled))), pooled, kHeader);
+    }
+    // Room for the header, the base pointer before it and the alignment.
+    const std::size_t align = alignment < kGranule ? kGranule : alignment;
+    const std::size_t front = kHeader + sizeof(char*);
+    char* base = static_cast<char*>(::operator new(size + front + align));
+    const auto at = reinterpret_cast<std::uintptr_t>(base) + front;
+    const std::size_t offset =
+        ((at + align - 1) & ~(std::uintptr_t(align) - 1)) - reinterpret_cast<std::uintptr_t>(base);
+    return tagged(base, 0, offset);
+}
+
+void poolReleaseTagged(void* p) noexcept {
+    if (!p) return;
+    char* user = static_cast<char*>(p);
+    // The mark first: the word before a default block is its own, the one before that may not be.
+    std::uintptr_t mark;
+    std::memcpy(&mark, user - sizeof mark, sizeof mark);
+    if (mark != (reinterpret_cast<std::uintptr_t>(user) ^ kTag)) {
+        // Bullet's default aligned block: the pointer malloc gave sits just before it.
+        void* real;
+        std::memcpy(&real, user - sizeof(void*), sizeof real);
+        std::free(real);
+        return;
+    }
+    Header h;
+    std::memcpy(&h, user - kHeader, sizeof h);
+    if (h.pooled != 0) {
+        poolRelease(user - kHeader, h.pooled);
+        return;
+    }
+    char* base;
+    std::memcpy(&base, user - kHeader - sizeof(char*), sizeof base);
+    ::operator delete(base);
+}
+
+void installBulletPools() {
+    if (kPooled) btAlignedAllocSetCustomAligned(bulletAllocate, poolReleaseTagged);
 }
 
 void* Component::operator new(std::size_t size) { return poolAllocate(size); }

@@ -21,5 +21,12 @@ struct PoolAllocator {
     void deallocate(T* p, std::size_t n) noexcept { poolRelease(p, n * sizeof(T)); }
     friend bool operator==(const PoolAllocator&, const PoolAllocator&) { return true; }
 };
+// The same for callers that do not keep the size (Bullet's allocations): a 16-byte header before
+// the block keeps it. `alignment` up to 16 comes from the pools; larger from the ordinary heap.
+void* poolAllocateTagged(std::size_t size, std::size_t alignment);
+// Also takes blocks of Bullet's own default allocator (made before the pools were installed).
+void poolReleaseTagged(void* p) noexcept;
+// Bullet's allocations go through the tagged pools from now on (not under AddressSanitizer).
+void installBulletPools();
 
 }  // namespace rescue

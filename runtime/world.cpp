@@ -87,7 +87,7 @@ GameObject& World::createObject(std::string name, Transform* parent) {
     GameObject& o = *owned;
     o.serial_ = nextSerial_++;
     o.storageIndex_ = objects_.size();
-    bySerial_[o.serial_] = &o;
+    bySerial_.set(o.serial_, &o);
     objects_.push_back(std::move(owned));
     o.transform_.parent_ = parent;
     (parent ? parent->children_ : roots_).push_back(&o.transform_);
@@ -203,12 +203,19 @@ void World::disableComponent(Component& c) {
     guard(&c, "onDisable", [&] { c.onDisable(); });
 }
 
-void World::destroyTrees(const std::vector<GameObject*>& tops, bool detachTops) {
+void World::destroyTrees(std::span<GameObject* const> tops, bool detachTops) {
     // Everything below the tops, parents before children, marked first: a hook that destroys its
-    // own object, its parent or a sibling being destroyed with it does nothing more.
-    std::vector<GameObject*> dying;
+    // own object, its parent or a sibling being destroyed with it does nothing more. The outermost
+    // call reuses the world's buffers; a hook's own destroy (nested) takes fresh ones.
+    const bool outer = !destroyBuffersBusy_;
+    std::vector<GameObject*> ownDying, ownStack;
+    std::vector<GameObject*>& dying = outer ? dyingBuffer_ : ownDying;
+    std::vector<GameObject*>& stack = outer ? stackBuffer_ : ownStack;
+    destroyBuffersBusy_ = true;
+    dying.clear();
     auto collect = [&](GameObject& top) {
-        std::vector<GameObject*> stack{&top};
+        stack.clear();
+        stack.push_back(&top);
         while (!stack.empty()) {
             GameObject* o = stack.back();
             stack.pop_back();
@@ -260,6 +267,10 @@ void World::destroyTrees(const std::vector<GameObject*>& tops, bool detachTops) 
         objects_.pop_back();
     }
     orderDirty_ = true;
+    if (outer) {
+        dying.clear();
+        destroyBuffersBusy_ = false;
+    }
 }
 
 void World::detach(GameObject& o) {
@@ -283,7 +294,8 @@ const std::vector<Transform*>& World::roots() const {
 
 void World::destroy(GameObject& object) {
     if (object.destroyed() || object.destroying_) return;
-    destroyTrees({&object}, true);
+    GameObject* const top = &object;
+    destroyTrees({&top, 1}, true);
 }
 
 void World::destroyRoots(bool keptToo) {
@@ -325,10 +337,7 @@ void World::keep(GameObject& object) {
     root->kept_ = true;
 }
 
-GameObject* World::findBySerial(unsigned long long serial) const {
-    auto it = bySerial_.find(serial);
-    return it == bySerial_.end() ? nullptr : it->second;
-}
+GameObject* World::findBySerial(unsigned long long serial) const { return bySerial_.find(serial); }
 
 void World::visitObjects(bool includeInactive,
                          const std::function<bool(GameObject&)>& visit) const {

@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <random>
+#include <span>
 #include <string>
 #include <typeindex>
 #include <typeinfo>
@@ -19,6 +20,7 @@
 #include "platform/scene.h"
 #include "runtime/codec.h"
 #include "runtime/json_input.h"
+#include "runtime/serial_index.h"
 
 namespace rescue {
 
@@ -214,7 +216,7 @@ class World {
     void disableComponent(Component& c);
     void refreshActive(GameObject& o, bool parentActive);
     // Destroys the trees below `tops`; roots among them leave the root list when `detachTops`.
-    void destroyTrees(const std::vector<GameObject*>& tops, bool detachTops);
+    void destroyTrees(std::span<GameObject* const> tops, bool detachTops);
     void runStarts();
     void runSchedules();
     void runRoutines();
@@ -230,11 +232,14 @@ class World {
 
     std::vector<std::unique_ptr<GameObject>> objects_;  // storage, unordered
     std::vector<std::unique_ptr<GameObject>> graveyard_;
-    std::unordered_map<unsigned long long, GameObject*> bySerial_;
+    SerialIndex bySerial_;
     // Destroyed roots leave the list at its next read or at the end of the frame, so that
     // destroying many roots one by one stays linear.
     mutable std::vector<Transform*> roots_;
     mutable bool rootsStale_ = false;
+    // Buffers of the outermost destroy, kept so that destroying one by one allocates nothing.
+    std::vector<GameObject*> dyingBuffer_, stackBuffer_;
+    bool destroyBuffersBusy_ = false;
     unsigned long long nextSerial_ = 1;
 
     bool orderDirty_ = true;

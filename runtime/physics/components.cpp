@@ -7,9 +7,7 @@ namespace rescue {
 
 namespace {
 
-PhysicsSystem* systemOf(const Component& c) {
-    return c.gameObject().world().system<PhysicsSystem>();
-}
+PhysicsSystem* systemOf(const Component& c) { return PhysicsSystem::of(c.gameObject().world()); }
 
 PhysicsSystem& currentSystem() {
     PhysicsSystem* s = PhysicsSystem::current();

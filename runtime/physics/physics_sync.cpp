@@ -103,6 +103,29 @@ void PhysicsSystem::flushRemovals() {
     leaving_.clear();
 }
 
+void PhysicsSystem::freeTree(btDbvt& tree) {
+    // Breadth first, each node fetched a few turns ahead and freed once its children are read:
+    // Bullet's own clear recurses and waits on every node in turn.
+    constexpr std::size_t kAhead = 16;
+    std::vector<btDbvtNode*>& nodes = treeNodes_;
+    nodes.clear();
+    nodes.reserve(2 * static_cast<std::size_t>(tree.m_leaves));  // a full binary tree's nodes
+    if (tree.m_root) nodes.push_back(tree.m_root);
+    for (std::size_t i = 0; i < nodes.size(); ++i) {
+        if (i + kAhead < nodes.size()) __builtin_prefetch(nodes[i + kAhead]);
+        btDbvtNode* n = nodes[i];
+        if (n->isinternal()) {
+            nodes.push_back(n->childs[0]);
+            nodes.push_back(n->childs[1]);
+        }
+        btAlignedFree(n);
+    }
+    btAlignedFree(tree.m_free);
+    tree.m_root = tree.m_free = nullptr;
+    tree.m_leaves = 0;
+    nodes.clear();
+}
+
 void PhysicsSystem::tuneBroadphase() {
     // Bullet re-inserts a hundredth of the static box tree every step once anything entered
     // it, however little moved: here one re-insertion per box moved since the last step, at
@@ -149,6 +172,7 @@ void PhysicsSystem::replaceBroadphase() {
         }
         root = nullptr;
     }
+    for (btDbvt& tree : dbvt->m_sets) freeTree(tree);
     for (ColliderEntry* e : leaving_) {
         e->object.reset();
         e->proxyPartners.clear();

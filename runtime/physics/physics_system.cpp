@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "platform/log.h"
 #include "runtime/physics/bullet_glue.h"
@@ -28,7 +29,18 @@ void nearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
     btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
 }
 
-const bool registered = registerSystem([](World& w) { return std::make_unique<PhysicsSystem>(w); });
+// Bullet's shapes, proxies and tree nodes come from the pools: freeing a level's worth is then a
+// push each, not the heap's consolidation.
+const bool registered =
+    (installBulletPools(),
+     registerSystem([](World& w) { return std::make_unique<PhysicsSystem>(w); }));
+
+// The world `PhysicsSystem::of` answered for last; a world's physics clears it when it goes.
+struct LastAsked {
+    const World* world = nullptr;
+    unsigned long long id = 0;
+    PhysicsSystem* system = nullptr;
+} lastAsked;
 
 }  // namespace
 
@@ -57,6 +69,7 @@ PhysicsSystem::PhysicsSystem(World& world) : world_(world) {
 }
 
 PhysicsSystem::~PhysicsSystem() {
+    if (lastAsked.world == &world_) lastAsked = {};
     for (auto& j : joints_)
         if (j->constraint) dynamics_->removeConstraint(j->constraint.get());
     for (auto& b : bodies_) {
@@ -74,12 +87,19 @@ PhysicsSystem::~PhysicsSystem() {
 
 PhysicsSystem* PhysicsSystem::current() {
     World* w = World::currentOrNull();
-    return w ? w->system<PhysicsSystem>() : nullptr;
+    return w ? of(*w) : nullptr;
+}
+
+PhysicsSystem* PhysicsSystem::of(World& world) {
+    if (lastAsked.world == &world && lastAsked.id == world.id()) return lastAsked.system;
+    PhysicsSystem* found = world.system<PhysicsSystem>();
+    if (found) lastAsked = {&world, world.id(), found};
+    return found;
 }
 
 // --- registration of components -----------------------------------------------------------
 
-ColliderEntry* PhysicsSystem::entryOf(const Collider& c) const { return colliderIndex_.find(&c); }
+ColliderEntry* PhysicsSystem::entryOf(const Collider& c) const { return c.entry_; }
 
 BodyEntry* PhysicsSystem::entryOf(const RigidBody& rb) const { return bodyIndex_.find(&rb); }
 
@@ -152,7 +172,7 @@ void PhysicsSystem::addCollider(Collider& c) {
     e->collider = &c;
     e->seq = nextSeq_++;
     e->slot = colliders_.size();
-    colliderIndex_.set(&c, e.get());
+    c.entry_ = e.get();
     const GameObject* object = &c.gameObject();
     if (ColliderEntry* first = byObject_.find(object)) {
         e->nextOnObject = first;
@@ -167,7 +187,7 @@ void PhysicsSystem::addCollider(Collider& c) {
 }
 
 void PhysicsSystem::removeCollider(Collider& c, bool destroyed) {
-    if (ColliderEntry* e = colliderIndex_.take(&c)) {
+    if (ColliderEntry* e = std::exchange(c.entry_, nullptr)) {
         dropPairsOf(*e);
         unplace(*e, true);
         if (e->prevOnObject) {

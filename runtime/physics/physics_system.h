@@ -122,6 +122,9 @@ class PhysicsSystem : public WorldSystem {
 
     // The physics of the current world; null when there is no world.
     static PhysicsSystem* current();
+    // The physics of `world`, or null; the last answer is kept, as every collider's and body's
+    // hooks ask it.
+    static PhysicsSystem* of(World& world);
 
     void fixedStep(float dt) override;
     void sceneUnloading() override;
@@ -182,6 +185,8 @@ class PhysicsSystem : public WorldSystem {
     // once, the broadphase made anew with the survivors, when most of them go.
     void flushRemovals();
     void replaceBroadphase();
+    // Frees every node of one of the old broadphase's trees (their proxies already gone).
+    void freeTree(btDbvt& tree);
     // Before Bullet's step: its static box tree kept in shape at a cost that follows what moved.
     void tuneBroadphase();
     void rebuildCompound(BodyEntry& b);
@@ -256,7 +261,6 @@ class PhysicsSystem : public WorldSystem {
     std::vector<std::unique_ptr<ColliderEntry>> retired_;  // removed, until the next purge
     std::vector<std::unique_ptr<BodyEntry>> bodies_;
     std::vector<std::unique_ptr<JointEntry>> joints_;
-    physics::PointerMap<Collider, ColliderEntry> colliderIndex_;
     // What each collider's fields were at its last sync, in the order of `colliders_`: compared
     // before each step, the only cost of a collider that did not move.
     struct FieldWatch {
@@ -268,6 +272,7 @@ class PhysicsSystem : public WorldSystem {
     physics::PointerMap<GameObject, ColliderEntry> byObject_;  // first collider of each object
     std::vector<ColliderEntry*> queued_;
     std::vector<ColliderEntry*> leaving_;  // removed, their proxies still in the broadphase
+    std::vector<btDbvtNode*> treeNodes_;   // freeTree's queue
     std::size_t standaloneCount_ = 0;      // proxies of colliders in the broadphase
     std::vector<Transform*> touched_, walk_;
     unsigned long long syncCount_ = 0;

@@ -336,3 +336,45 @@ TEST_F(WorldTest, BackgroundLoadHoldsAtLoadedThroughTwoFramesBeforeItSwitches) {
 
 }  // namespace
 }  // namespace rescue
+
+namespace rescue {
+namespace {
+
+TEST(SerialIndexTest, FindsLiveObjectsByPageAndLetsEmptyPagesGo) {
+    World world;
+    std::vector<GameObject*> made;
+    for (int i = 0; i < 3000; ++i) made.push_back(&world.createObject("o"));
+    for (GameObject* o : made) EXPECT_EQ(world.findBySerial(o->serial()), o);
+    // Every other object, then the whole first page's worth: the rest are still found.
+    for (std::size_t i = 0; i < made.size(); i += 2) world.destroy(*made[i]);
+    for (std::size_t i = 0; i < made.size(); ++i)
+        EXPECT_EQ(world.findBySerial(made[i]->serial()), i % 2 ? made[i] : nullptr) << i;
+    EXPECT_EQ(world.findBySerial(0), nullptr);
+    EXPECT_EQ(world.findBySerial(~0ull), nullptr);
+    EXPECT_EQ(world.findBySerial(made.back()->serial() + 1), nullptr);
+
+    SerialIndex index;
+    GameObject* const some = made[1];
+    const std::size_t page = SerialIndex::kPageSize;
+    for (unsigned long long s = 1; s <= 3 * page; ++s) index.set(s, some);
+    EXPECT_EQ(index.size(), 3 * page);
+    EXPECT_EQ(index.pages(), 4u);  // serials 1 to 3 pages: the first and last pages partly full
+    index.set(5, some);            // set again: counted once
+    EXPECT_EQ(index.size(), 3 * page);
+    for (unsigned long long s = 1; s < 2 * page; ++s) index.erase(s);
+    index.erase(7);  // gone already
+    EXPECT_EQ(index.pages(), 2u);
+    EXPECT_EQ(index.size(), page + 1);
+    EXPECT_EQ(index.find(5), nullptr);
+    EXPECT_EQ(index.find(2 * page), some);
+    // The newest page stays while empty, as the next objects go there.
+    for (unsigned long long s = 2 * page; s <= 3 * page; ++s) index.erase(s);
+    EXPECT_EQ(index.pages(), 1u);
+    EXPECT_EQ(index.size(), 0u);
+    index.set(3 * page + 1, some);
+    EXPECT_EQ(index.find(3 * page + 1), some);
+    EXPECT_EQ(index.pages(), 1u);
+}
+
+}  // namespace
+}  // namespace rescue
