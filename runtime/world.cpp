@@ -98,7 +98,6 @@ GameObject& World::createObject(std::string name, Transform* parent) {
 
 void World::reserveObjects(std::size_t count) {
     objects_.reserve(objects_.size() + count);
-    bySerial_.reserve(bySerial_.size() + count);
 }
 
 void World::bringToLife(GameObject& root) {
