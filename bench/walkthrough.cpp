@@ -1,8 +1,9 @@
 // Walkthrough speed: game seconds per wall second of the level walkthroughs run headless, in
 // this process (scenario parsed once, world made and torn down each time) and as a fresh
 // `rescue run FILE` process each time (start-up included). The yardstick of the process figure
-// is the start of a process that runs an empty scenario; NavMeshBuild is what each fresh process
-// spends voxelising the level scene's ground (a process keeps the tile for its later loads).
+// is the start of a process that runs an empty scenario; NavMeshBuild is what a fresh process
+// spends voxelising the level scene's ground the first time an agent needs it (a process keeps
+// the tile for its later loads; a run whose agents never walk does not voxelise at all).
 //
 //   taskset -c 14 build/release/bench_walkthrough --benchmark_repetitions=5
 //       --benchmark_report_aggregates_only=true   (one line)
@@ -100,8 +101,9 @@ void freshProcess(benchmark::State& state, const std::string& file, double game)
             game * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 
-// What a fresh process pays for the level scene's walkable ground: Recast voxelising it. The
-// ground is nudged each time so that the tile kept from the last build is not reused.
+// What a fresh process pays for the level scene's walkable ground: Recast voxelising it (asked
+// for at once with hasNavMesh). The ground is nudged each time so that the tile kept from the last
+// build is not reused.
 void navMeshBuild(benchmark::State& state, const std::string& scene) {
     WorldSettings settings;
     settings.dataDir = fs::temp_directory_path().string();

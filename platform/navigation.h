@@ -28,9 +28,10 @@ class NavSurface : public Component {
     ~NavSurface() override;
 
     // Builds (or rebuilds) the mesh from the geometry as it is now. When there is nothing
-    // walkable, an error is logged and the surface is left without a mesh.
+    // walkable, an error is logged and the surface is left without a mesh. The geometry is taken
+    // now; the voxels are made when the mesh is first used or asked for.
     void buildNavMesh();
-    bool hasNavMesh() const { return mesh_ != nullptr; }
+    bool hasNavMesh() const;
     // Triangles of the mesh in world space, three points each (for drawing and checks).
     std::vector<vec3> meshTriangles() const;
 

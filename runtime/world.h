@@ -2,12 +2,14 @@
 // The runtime's world: owns every object, runs the frame loop, the scheduler and the routines,
 // and holds the state behind the platform's free functions (time, log) and the back ends of
 // input, app services and audio.
+#include <atomic>
 #include <functional>
 #include <map>
 #include <memory>
 #include <random>
 #include <string>
 #include <typeindex>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
@@ -80,6 +82,8 @@ class World {
     // --- objects ---
     // A new object. Hooks of its components run when it is brought to life.
     GameObject& createObject(std::string name, Transform* parent = nullptr);
+    // Room for `count` more objects, so a large load grows the object store once.
+    void reserveObjects(std::size_t count);
     // Runs creation and enable hooks below `root` (for objects created with lifecycle held).
     void bringToLife(GameObject& root);
     // The same for the roots of one scene file or template: every object's active flag is
@@ -186,10 +190,19 @@ class World {
     // The scene's file for messages: its content path, or "scene NAME" when inline.
     std::string sceneFileName(std::string_view name) const;
 
+    // Every world makes its systems in the same order: the slot found last time is tried first.
     template <class S>
     S* system() const {
-        for (auto& s : systems_)
-            if (auto* t = dynamic_cast<S*>(s.get())) return t;
+        static std::atomic<std::size_t> slot{0};
+        const std::size_t hint = slot.load(std::memory_order_relaxed);
+        if (hint < systems_.size())
+            if (WorldSystem* s = systems_[hint].get(); s && typeid(*s) == typeid(S))
+                return static_cast<S*>(s);
+        for (std::size_t i = 0; i < systems_.size(); ++i)
+            if (auto* t = dynamic_cast<S*>(systems_[i].get())) {
+                slot.store(i, std::memory_order_relaxed);
+                return t;
+            }
         return nullptr;
     }
 

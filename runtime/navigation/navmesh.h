@@ -14,6 +14,30 @@
 
 namespace rescue {
 
+struct NavBuildSettings {
+    float agentRadius = 0.5f;
+    float agentHeight = 2.0f;
+    float stepHeight = 0.4f;
+    float maxSlope = 45.0f;
+    float voxelSize = 0;  // 0: agentRadius / 3
+    // Longest outline edge before Recast splits it; 0: 12 units, or an eighth of the surface's
+    // side on a larger surface (each split adds outline vertices, which polygon building pays
+    // for about cubically).
+    float maxEdgeLength = 0;
+};
+
+// Triangle soup in world space: 3 floats a vertex, 3 indices a triangle, any winding.
+struct NavGeometry {
+    std::vector<float> vertices;
+    std::vector<int> triangles;
+    void addTriangle(vec3 a, vec3 b, vec3 c);
+    // A box given by its local-to-world matrix over the unit cube centred on the origin.
+    void addBox(const glm::mat4& unitCubeToWorld);
+    // A flat quad over [-0.5, 0.5]² in local XZ, facing local +Y.
+    void addQuad(const glm::mat4& unitQuadToWorld);
+    bool empty() const { return triangles.empty(); }
+};
+
 struct NavMeshData {
     NavMeshData() = default;
     NavMeshData(const NavMeshData&) = delete;
@@ -29,28 +53,23 @@ struct NavMeshData {
     // are brought back down by this much, and points asked about are lifted by it.
     float heightOffset = 0;
 
+    // A mesh handed out before it was voxelised: what it is to be built from, and whose it is (for
+    // the error when nothing walkable comes out).
+    struct Pending {
+        NavGeometry geometry;
+        NavBuildSettings settings;
+        std::string owner;
+    };
+    std::unique_ptr<Pending> pending;
+
+    // Builds a pending mesh; false when there is no mesh (the error is logged once).
+    bool ready() { return pending ? buildPending() : mesh != nullptr; }
+
     vec3 toMesh(vec3 world) const { return {world.x, world.y + heightOffset, world.z}; }
     vec3 fromMesh(vec3 mesh) const { return {mesh.x, mesh.y - heightOffset, mesh.z}; }
-};
 
-struct NavBuildSettings {
-    float agentRadius = 0.5f;
-    float agentHeight = 2.0f;
-    float stepHeight = 0.4f;
-    float maxSlope = 45.0f;
-    float voxelSize = 0;  // 0: agentRadius / 3
-};
-
-// Triangle soup in world space: 3 floats a vertex, 3 indices a triangle, any winding.
-struct NavGeometry {
-    std::vector<float> vertices;
-    std::vector<int> triangles;
-    void addTriangle(vec3 a, vec3 b, vec3 c);
-    // A box given by its local-to-world matrix over the unit cube centred on the origin.
-    void addBox(const glm::mat4& unitCubeToWorld);
-    // A flat quad over [-0.5, 0.5]² in local XZ, facing local +Y.
-    void addQuad(const glm::mat4& unitQuadToWorld);
-    bool empty() const { return triangles.empty(); }
+  private:
+    bool buildPending();
 };
 
 // Builds a single-tile Detour mesh; nullptr with `error` set when nothing walkable came out.
@@ -58,6 +77,12 @@ struct NavGeometry {
 // new mesh over a copy of the kept tile, without voxelising again.
 std::shared_ptr<NavMeshData> buildDetourMesh(const NavGeometry& geometry,
                                              const NavBuildSettings& settings, std::string& error);
+// The same, voxelised only when first needed (`ready()`): a mesh nobody walks costs nothing. Input
+// that cannot give a mesh (no geometry, no walkable slope, less than a voxel) is refused at once,
+// as buildDetourMesh does; `owner` names the surface in the error of a later failed build.
+std::shared_ptr<NavMeshData> deferDetourMesh(const NavGeometry& geometry,
+                                             const NavBuildSettings& settings, std::string owner,
+                                             std::string& error);
 // Tiles voxelised by Recast so far in this process (kept tiles reused are not counted).
 std::size_t navTilesVoxelised();
 

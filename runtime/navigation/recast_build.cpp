@@ -8,6 +8,7 @@
 #include <deque>
 #include <mutex>
 
+#include "platform/log.h"
 #include "runtime/navigation/navmesh.h"
 
 namespace rescue {
@@ -49,8 +50,8 @@ struct BuiltTile {
 bool sameInput(const BuiltTile& t, const NavGeometry& g, const NavBuildSettings& s) {
     return t.settings.agentRadius == s.agentRadius && t.settings.agentHeight == s.agentHeight &&
            t.settings.stepHeight == s.stepHeight && t.settings.maxSlope == s.maxSlope &&
-           t.settings.voxelSize == s.voxelSize && t.vertices == g.vertices &&
-           t.triangles == g.triangles;
+           t.settings.voxelSize == s.voxelSize && t.settings.maxEdgeLength == s.maxEdgeLength &&
+           t.vertices == g.vertices && t.triangles == g.triangles;
 }
 
 class TileCache {
@@ -68,6 +69,11 @@ class TileCache {
                 return t.data;
             }
         return {};
+    }
+    bool has(const NavGeometry& g, const NavBuildSettings& s) {
+        std::lock_guard lock(mutex_);
+        return std::any_of(tiles_.begin(), tiles_.end(),
+                           [&](const BuiltTile& t) { return sameInput(t, g, s); });
     }
     std::size_t voxelised() {
         std::lock_guard lock(mutex_);
@@ -88,27 +94,34 @@ class TileCache {
     std::size_t voxelised_ = 0;
 };
 
-// A mesh and its query over a tile; takes `data` (allocated with dtAlloc) whatever happens.
-std::shared_ptr<NavMeshData> meshFromTile(unsigned char* data, int size, float radius,
-                                          float agentHeight, float ch, std::string& error) {
-    auto out = std::make_shared<NavMeshData>();
-    out->agentRadius = radius;
-    out->agentHeight = agentHeight;
-    out->heightOffset = ch;
-    out->mesh = dtAllocNavMesh();
-    if (!out->mesh || dtStatusFailed(out->mesh->init(data, size, DT_TILE_FREE_DATA))) {
+// The mesh and query of `out` over a tile; takes `data` (allocated with dtAlloc) whatever happens.
+bool meshFromTile(NavMeshData& out, unsigned char* data, int size, float ch, std::string& error) {
+    out.heightOffset = ch;
+    out.mesh = dtAllocNavMesh();
+    if (!out.mesh || dtStatusFailed(out.mesh->init(data, size, DT_TILE_FREE_DATA))) {
         dtFree(data);  // a tile that was not added is not owned by the mesh
         error = "cannot create the navigation mesh";
-        return nullptr;
+        return false;
     }
-    out->query = dtAllocNavMeshQuery();
-    if (!out->query || dtStatusFailed(out->query->init(out->mesh, 2048))) {
+    out.query = dtAllocNavMeshQuery();
+    if (!out.query || dtStatusFailed(out.query->init(out.mesh, 2048))) {
         error = "cannot create the path query";
-        return nullptr;
+        return false;
     }
-    out->filter.setIncludeFlags(kWalkableFlag);
-    return out;
+    out.filter.setIncludeFlags(kWalkableFlag);
+    return true;
 }
+
+// Horizontal voxel size and the larger horizontal side of the geometry's bounds.
+float cellSize(const NavBuildSettings& s, float radius, const float* bmin, const float* bmax,
+               float& extent) {
+    extent = std::max(bmax[0] - bmin[0], bmax[2] - bmin[2]);
+    const float cs = s.voxelSize > 0 ? s.voxelSize : (radius > 0 ? radius / 3 : 0.1f);
+    return std::max(cs, extent / kMaxCells);
+}
+
+bool voxelise(NavMeshData& out, const NavGeometry& g, const NavBuildSettings& s,
+              std::string& error);
 
 }  // namespace
 
@@ -117,6 +130,18 @@ std::size_t navTilesVoxelised() { return TileCache::instance().voxelised(); }
 NavMeshData::~NavMeshData() {
     dtFreeNavMeshQuery(query);
     dtFreeNavMesh(mesh);
+}
+
+bool NavMeshData::buildPending() {
+    const std::unique_ptr<Pending> p = std::move(pending);
+    std::string error;
+    if (voxelise(*this, p->geometry, p->settings, error)) return true;
+    dtFreeNavMeshQuery(query);
+    dtFreeNavMesh(mesh);
+    query = nullptr;
+    mesh = nullptr;
+    Log::error(p->owner, ": cannot build the navigation mesh: ", error);
+    return false;
 }
 
 void NavGeometry::addTriangle(vec3 a, vec3 b, vec3 c) {
@@ -163,11 +188,49 @@ void NavGeometry::addQuad(const glm::mat4& m) {
 
 std::shared_ptr<NavMeshData> buildDetourMesh(const NavGeometry& g, const NavBuildSettings& s,
                                              std::string& error) {
+    auto out = std::make_shared<NavMeshData>();
+    if (!voxelise(*out, g, s, error)) return nullptr;
+    return out;
+}
+
+std::shared_ptr<NavMeshData> deferDetourMesh(const NavGeometry& g, const NavBuildSettings& s,
+                                             std::string owner, std::string& error) {
+    if (g.empty() || TileCache::instance().has(g, s)) return buildDetourMesh(g, s, error);
+    // What Recast would refuse at once is refused now, with its error.
+    const int nv = static_cast<int>(g.vertices.size() / 3);
+    const int nt = static_cast<int>(g.triangles.size() / 3);
+    const float radius = std::max(s.agentRadius, 0.0f);
+    float bmin[3], bmax[3], extent = 0;
+    rcCalcBounds(g.vertices.data(), nv, bmin, bmax);
+    bmax[1] += s.agentHeight;
+    int width = 0, height = 0;
+    rcCalcGridSize(bmin, bmax, cellSize(s, radius, bmin, bmax, extent), &width, &height);
+    std::vector<unsigned char> areas(static_cast<std::size_t>(nt), 0);
+    rcContext ctx(false);
+    rcMarkWalkableTriangles(&ctx, s.maxSlope, g.vertices.data(), nv, g.triangles.data(), nt,
+                            areas.data());
+    if (width < 1 || height < 1 ||
+        std::find(areas.begin(), areas.end(), RC_WALKABLE_AREA) == areas.end())
+        return buildDetourMesh(g, s, error);
+    auto out = std::make_shared<NavMeshData>();
+    out->agentRadius = radius;
+    out->agentHeight = s.agentHeight;
+    out->pending =
+        std::make_unique<NavMeshData::Pending>(NavMeshData::Pending{g, s, std::move(owner)});
+    return out;
+}
+
+namespace {
+
+bool voxelise(NavMeshData& out, const NavGeometry& g, const NavBuildSettings& s,
+              std::string& error) {
     if (g.empty()) {
         error = "no solid geometry below the surface";
-        return nullptr;
+        return false;
     }
     const float radius = std::max(s.agentRadius, 0.0f);
+    out.agentRadius = radius;
+    out.agentHeight = s.agentHeight;
     {
         float ch = 0;
         std::vector<unsigned char> tile = TileCache::instance().find(g, s, ch);
@@ -175,11 +238,10 @@ std::shared_ptr<NavMeshData> buildDetourMesh(const NavGeometry& g, const NavBuil
             auto* data = static_cast<unsigned char*>(dtAlloc(tile.size(), DT_ALLOC_PERM));
             if (!data) {
                 error = "cannot allocate the navigation mesh";
-                return nullptr;
+                return false;
             }
             std::memcpy(data, tile.data(), tile.size());
-            return meshFromTile(data, static_cast<int>(tile.size()), radius, s.agentHeight, ch,
-                                error);
+            return meshFromTile(out, data, static_cast<int>(tile.size()), ch, error);
         }
     }
     const int nv = static_cast<int>(g.vertices.size() / 3);
@@ -187,9 +249,8 @@ std::shared_ptr<NavMeshData> buildDetourMesh(const NavGeometry& g, const NavBuil
 
     rcConfig cfg{};
     rcCalcBounds(g.vertices.data(), nv, cfg.bmin, cfg.bmax);
-    const float extent = std::max(cfg.bmax[0] - cfg.bmin[0], cfg.bmax[2] - cfg.bmin[2]);
-    cfg.cs = s.voxelSize > 0 ? s.voxelSize : (radius > 0 ? radius / 3 : 0.1f);
-    cfg.cs = std::max(cfg.cs, extent / kMaxCells);
+    float extent = 0;
+    cfg.cs = cellSize(s, radius, cfg.bmin, cfg.bmax, extent);
     cfg.ch = cfg.cs / 2;
     // Headroom above the highest surface, so agents standing on it are inside the bounds.
     cfg.bmax[1] += s.agentHeight;
@@ -199,7 +260,8 @@ std::shared_ptr<NavMeshData> buildDetourMesh(const NavGeometry& g, const NavBuil
     cfg.walkableHeight = std::max(3, voxels(std::ceil(s.agentHeight / cfg.ch)));
     cfg.walkableClimb = voxels(std::floor(s.stepHeight / cfg.ch));
     cfg.walkableRadius = voxels(std::ceil(radius / cfg.cs));
-    cfg.maxEdgeLen = voxels(12 / cfg.cs);
+    const float edge = s.maxEdgeLength > 0 ? s.maxEdgeLength : std::max(12.0f, extent / 8);
+    cfg.maxEdgeLen = voxels(edge / cfg.cs);
     cfg.maxSimplificationError = 1.3f;
     // Islands under about 2 square units are dropped, as stray tops of small props.
     cfg.minRegionArea = voxels(2 / (double(cfg.cs) * cfg.cs));
@@ -210,7 +272,7 @@ std::shared_ptr<NavMeshData> buildDetourMesh(const NavGeometry& g, const NavBuil
     rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
     if (cfg.width < 1 || cfg.height < 1) {
         error = "the surface is smaller than one voxel";
-        return nullptr;
+        return false;
     }
 
     rcContext ctx(false);
@@ -218,7 +280,7 @@ std::shared_ptr<NavMeshData> buildDetourMesh(const NavGeometry& g, const NavBuil
     if (!solid || !rcCreateHeightfield(&ctx, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax,
                                        cfg.cs, cfg.ch)) {
         error = "cannot allocate the voxel grid";
-        return nullptr;
+        return false;
     }
     std::vector<unsigned char> areas(static_cast<std::size_t>(nt), 0);
     rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, g.vertices.data(), nv, g.triangles.data(),
@@ -226,7 +288,7 @@ std::shared_ptr<NavMeshData> buildDetourMesh(const NavGeometry& g, const NavBuil
     if (!rcRasterizeTriangles(&ctx, g.vertices.data(), nv, g.triangles.data(), areas.data(), nt,
                               *solid, cfg.walkableClimb)) {
         error = "cannot rasterise the geometry";
-        return nullptr;
+        return false;
     }
     rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *solid);
     rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid);
@@ -238,28 +300,28 @@ std::shared_ptr<NavMeshData> buildDetourMesh(const NavGeometry& g, const NavBuil
         !rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf) || !rcBuildDistanceField(&ctx, *chf) ||
         !rcBuildRegions(&ctx, *chf, 0, cfg.minRegionArea, cfg.mergeRegionArea)) {
         error = "cannot build the walkable regions";
-        return nullptr;
+        return false;
     }
     RecastPtr<rcContourSet> contours(rcAllocContourSet());
     if (!contours ||
         !rcBuildContours(&ctx, *chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *contours)) {
         error = "cannot trace the region outlines";
-        return nullptr;
+        return false;
     }
     RecastPtr<rcPolyMesh> poly(rcAllocPolyMesh());
     if (!poly || !rcBuildPolyMesh(&ctx, *contours, cfg.maxVertsPerPoly, *poly)) {
         error = "cannot build the polygons";
-        return nullptr;
+        return false;
     }
     if (poly->npolys == 0) {
         error = "nothing walkable below the surface";
-        return nullptr;
+        return false;
     }
     RecastPtr<rcPolyMeshDetail> detail(rcAllocPolyMeshDetail());
     if (!detail || !rcBuildPolyMeshDetail(&ctx, *poly, *chf, cfg.detailSampleDist,
                                           cfg.detailSampleMaxError, *detail)) {
         error = "cannot build the height detail";
-        return nullptr;
+        return false;
     }
     for (int i = 0; i < poly->npolys; ++i)
         poly->flags[i] = poly->areas[i] == RC_WALKABLE_AREA ? kWalkableFlag : 0;
@@ -290,10 +352,12 @@ std::shared_ptr<NavMeshData> buildDetourMesh(const NavGeometry& g, const NavBuil
     int size = 0;
     if (!dtCreateNavMeshData(&params, &data, &size)) {
         error = "the mesh is too large for one tile";
-        return nullptr;
+        return false;
     }
     TileCache::instance().add(g, s, data, size, cfg.ch);
-    return meshFromTile(data, size, radius, s.agentHeight, cfg.ch, error);
+    return meshFromTile(out, data, size, cfg.ch, error);
 }
+
+}  // namespace
 
 }  // namespace rescue

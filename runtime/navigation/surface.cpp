@@ -74,7 +74,7 @@ void NavSurface::buildNavMesh() {
     collect(geometry, gameObject());
     NavBuildSettings settings{agentRadius, agentHeight, stepHeight, maxSlope, voxelSize};
     std::string error;
-    auto built = buildDetourMesh(geometry, settings, error);
+    auto built = deferDetourMesh(geometry, settings, "NavSurface on '" + name() + "'", error);
     auto& system = NavigationSystem::current();
     if (mesh_) system.remove(mesh_);
     mesh_ = std::move(built);
@@ -85,9 +85,11 @@ void NavSurface::buildNavMesh() {
     if (isActiveAndEnabled()) system.add(mesh_);
 }
 
+bool NavSurface::hasNavMesh() const { return mesh_ && mesh_->ready(); }
+
 std::vector<vec3> NavSurface::meshTriangles() const {
     std::vector<vec3> out;
-    if (!mesh_) return out;
+    if (!hasNavMesh()) return out;
     const dtNavMesh& nav = *mesh_->mesh;
     for (int t = 0; t < nav.getMaxTiles(); ++t) {
         const dtMeshTile* tile = nav.getTile(t);

@@ -34,7 +34,7 @@ std::optional<NavLocation> NavigationSystem::nearest(vec3 point, vec3 extents,
     std::optional<NavLocation> best;
     float bestDistance = 0;
     for (auto& m : meshes_) {
-        if (only && m.get() != only) continue;
+        if ((only && m.get() != only) || !m->ready()) continue;
         dtPolyRef ref = 0;
         const vec3 asked = m->toMesh(point);
         vec3 found{0};

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/effects.h"
 #include "platform/physics.h"
@@ -299,6 +300,7 @@ TEST(NavSurface, SameGeometryReusesTheKeptTile) {
         f.wall.transform().setPosition({0.25f, 1, 0.5f});  // a field no other test builds
         const std::size_t before = navTilesVoxelised();
         f.surface.buildNavMesh();
+        ASSERT_TRUE(f.surface.hasNavMesh());
         EXPECT_EQ(navTilesVoxelised(), before + 1);
         first = f.surface.meshTriangles();
         f.agent.setDestination(Field::kGoal);
@@ -309,13 +311,16 @@ TEST(NavSurface, SameGeometryReusesTheKeptTile) {
         f.wall.transform().setPosition({0.25f, 1, 0.5f});
         const std::size_t before = navTilesVoxelised();
         f.surface.buildNavMesh();
+        ASSERT_TRUE(f.surface.hasNavMesh());
         EXPECT_EQ(navTilesVoxelised(), before) << "the same geometry was voxelised again";
         again = f.surface.meshTriangles();
         f.agent.setDestination(Field::kGoal);
         EXPECT_FLOAT_EQ(f.agent.remainingDistance(), firstRemaining);
-        // Its own mesh: rebuilt without the wall, this world's agent walks straight across.
-        f.wall.setActive(false);
+        // Its own mesh: rebuilt with the wall moved out of the way (to a place no other test
+        // builds, so that the tile cannot come from another test), the agent walks straight across.
+        f.wall.transform().setPosition({-6.25f, 1, 3.5f});
         f.surface.buildNavMesh();
+        ASSERT_TRUE(f.surface.hasNavMesh());
         EXPECT_EQ(navTilesVoxelised(), before + 1);
         f.agent.setDestination(Field::kGoal);
         EXPECT_NEAR(f.agent.remainingDistance(), 12, 0.1f);
@@ -326,11 +331,138 @@ TEST(NavSurface, SameGeometryReusesTheKeptTile) {
     EXPECT_NE(moved, first);
 }
 
+// The geometry is taken when the mesh is asked for; the voxels are made when something first
+// needs them (an agent, a query, hasNavMesh), from that geometry.
+TEST(NavSurface, MeshIsVoxelisedWhenFirstNeeded) {
+    Field f;
+    f.wall.transform().setPosition({-0.75f, 1, 0.25f});  // a field no other test builds
+    f.cow.setActive(false);
+    const std::size_t before = navTilesVoxelised();
+    f.surface.buildNavMesh();
+    f.wall.setActive(false);  // after the build: still part of the mesh
+    for (int i = 0; i < 5; ++i) f.world.frame();
+    EXPECT_EQ(navTilesVoxelised(), before) << "voxelised with nothing walking";
+    f.cow.setActive(true);
+    f.world.frame();  // the agent places itself on the mesh
+    EXPECT_EQ(navTilesVoxelised(), before + 1);
+    f.agent.setDestination(Field::kGoal);
+    EXPECT_GT(f.agent.remainingDistance(), 13) << "the wall was left out";
+    EXPECT_TRUE(errorLines(f.world).empty());
+}
+
+// Geometry that cannot give a mesh at all is refused at once; a walkable top too small to keep is
+// refused when the mesh is first needed, with the same kind of error, once.
+TEST(NavSurface, FailedBuildsAreLoggedOnce) {
+    struct Case {
+        const char* what;
+        vec3 size;
+        bool atOnce;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"a post thinner than a voxel",
+         {0.05f, 1, 0.05f},
+         true,
+         "the surface is smaller than one voxel"},
+        {"a small table top", {0.6f, 1, 0.6f}, false, "nothing walkable below the surface"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        World world;
+        GameObject& ground = createObject("Ground");
+        auto& surface = ground.addComponent<NavSurface>();
+        createObject("Floor", &ground.transform()).addComponent<BoxCollider>().size = c.size;
+        surface.buildNavMesh();
+        EXPECT_EQ(errorLines(world).size(), c.atOnce ? 1u : 0u);
+        EXPECT_FALSE(surface.hasNavMesh());
+        EXPECT_FALSE(surface.hasNavMesh());
+        vec3 hit;
+        EXPECT_FALSE(NavMesh::samplePosition({0, 0, 0}, 2, hit));
+        EXPECT_EQ(errorLines(world),
+                  std::vector<std::string>{
+                      std::string("NavSurface on 'Ground': cannot build the navigation mesh: ") +
+                      c.error});
+    }
+}
+
 TEST(NavAgent, SameRunGivesTheSamePositions) {
     const auto first = recordWalk();
     const auto second = recordWalk();
     ASSERT_GT(first.size(), 100u);
     EXPECT_EQ(first, second);
+}
+
+// The level scenes' ground: a 300 x 300 floor box under a grass plane, voxels of 3. Its outline
+// edges are split at an eighth of its side, not every 12 units: far fewer polygons, the same walks
+// (to the bit, but along the border, where the path's corners are the outline's own vertices).
+NavGeometry levelGround() {
+    NavGeometry g;
+    g.addBox(glm::scale(glm::translate(glm::mat4(1), {0, -0.5f, 0}), {300, 1, 300}));
+    g.addQuad(glm::scale(glm::mat4(1), {300, 1, 300}));
+    return g;
+}
+
+struct GroundWalk {
+    std::vector<vec3> track;
+    std::vector<std::string> errors;
+};
+
+GroundWalk walkOnGround(float maxEdgeLength, vec3 start, vec3 goal, int& polygons) {
+    NavBuildSettings settings;
+    settings.voxelSize = 3;
+    settings.maxEdgeLength = maxEdgeLength;
+    std::string error;
+    auto mesh = buildDetourMesh(levelGround(), settings, error);
+    EXPECT_TRUE(mesh) << error;
+    if (!mesh) return {};
+    polygons = static_cast<const dtNavMesh*>(mesh->mesh)->getTile(0)->header->polyCount;
+    World world{fixedFrames()};
+    NavigationSystem::current().add(mesh);
+    GameObject& deer = createObject("Deer");
+    deer.transform().setPosition(start);
+    auto& agent = deer.addComponent<NavAgent>();
+    agent.speed = 40;
+    GroundWalk out;
+    agent.setDestination(goal);
+    for (int i = 0; i < 600 && agent.hasPath(); ++i) {
+        world.frame();
+        out.track.push_back(deer.transform().position());
+    }
+    out.errors = errorLines(world);
+    return out;
+}
+
+TEST(NavBuild, LongerOutlineEdgesWalkTheLevelGroundTheSame) {
+    struct Case {
+        const char* what;
+        vec3 start, goal;
+        bool refused;
+        bool exact;
+    };
+    const Case cases[] = {
+        {"across the middle", {0, 0, 0}, {120, 0, -80}, false, true},
+        {"corner to corner", {-140, 0, -140}, {140, 0, 140}, false, true},
+        {"along the eroded border", {146, 0, 10}, {146, 0, -120}, false, false},
+        {"both just off the border", {148, 0, 0}, {-148.5f, 0, 5}, false, true},
+        {"from the edge inwards", {-30, 0, 147}, {-30, 0, 20}, false, true},
+        {"a goal off the ground", {0, 0, 0}, {200, 0, 0}, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        int every12 = 0, longer = 0;
+        const GroundWalk before = walkOnGround(12, c.start, c.goal, every12);
+        const GroundWalk after = walkOnGround(0, c.start, c.goal, longer);
+        EXPECT_LT(longer * 3, every12);
+        EXPECT_EQ(before.track.empty(), c.refused);
+        EXPECT_EQ(before.errors.empty(), !c.refused);
+        ASSERT_EQ(after.track.size(), before.track.size());
+        if (c.exact) {
+            EXPECT_EQ(after.track, before.track);
+        }
+        for (std::size_t i = 0; i < after.track.size(); ++i)
+            ASSERT_LT(glm::length(after.track[i] - before.track[i]), 1e-5f) << "frame " << i;
+        EXPECT_EQ(after.errors, before.errors);
+    }
 }
 
 }  // namespace
