@@ -78,8 +78,8 @@ PhysicsSystem::Pair PhysicsSystem::ordered(ColliderEntry* a, ColliderEntry* b) {
 }
 
 void PhysicsSystem::detectTriggers(std::vector<Pair>& out) {
-    btBroadphasePairArray& pairs =
-        broadphase_->getOverlappingPairCache()->getOverlappingPairArray();
+    auto& cache = static_cast<PairCache&>(*pairCache_);
+    btBroadphasePairArray& pairs = cache.triggerPairs();
     // The groups on the proxies tell triggers and bodies apart, and a collider's entry is found
     // from its object's address: neither collision object is read.
     const std::ptrdiff_t offset = objectOffset_;
@@ -94,7 +94,6 @@ void PhysicsSystem::detectTriggers(std::vector<Pair>& out) {
         const auto* o = static_cast<const btCollisionObject*>(p->m_clientObject);
         return &static_cast<BodyEntry*>(o->getUserPointer())->solids;
     };
-    const int n = pairs.size();
     // Proxies and entries are apart in memory: fetched a few pairs ahead.
     constexpr int kAhead = 4;
     auto fetchEntry = [&](const btBroadphaseProxy* p) {
@@ -102,7 +101,8 @@ void PhysicsSystem::detectTriggers(std::vector<Pair>& out) {
         const char* e = static_cast<const char*>(p->m_clientObject) - offset;
         for (std::size_t l = 0; l < kEntryHotLines; ++l) __builtin_prefetch(e + 64 * l);
     };
-    for (int i = 0; i < n; ++i) {
+    for (int i = 0; i < pairs.size();) {
+        const int n = pairs.size();
         if (i + 2 * kAhead < n) {
             __builtin_prefetch(pairs[i + 2 * kAhead].m_pProxy0);
             __builtin_prefetch(pairs[i + 2 * kAhead].m_pProxy1);
@@ -111,9 +111,11 @@ void PhysicsSystem::detectTriggers(std::vector<Pair>& out) {
             fetchEntry(pairs[i + kAhead].m_pProxy0);
             fetchEntry(pairs[i + kAhead].m_pProxy1);
         }
+        // Bullet drops the pairs of its own cache whose boxes parted; these are dropped here.
+        if (cache.dropParted(i)) continue;
         const btBroadphaseProxy* p0 = pairs[i].m_pProxy0;
         const btBroadphaseProxy* p1 = pairs[i].m_pProxy1;
-        if (!((p0->m_collisionFilterGroup | p1->m_collisionFilterGroup) & kTriggerGroups)) continue;
+        ++i;
         ColliderEntry* single0;
         ColliderEntry* single1;
         const std::vector<ColliderEntry*>* list0 = side(p0, single0);

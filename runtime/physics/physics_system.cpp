@@ -16,8 +16,8 @@ using namespace physics;
 
 namespace {
 
-// Trigger pairs are found by the overlap test after the step, so Bullet skips their narrow
-// phase; so too pairs that can never respond (static or kinematic on both sides).
+// Trigger pairs are kept out of Bullet's pair cache (see PairCache); pairs that can never
+// respond (static or kinematic on both sides) skip the narrow phase.
 void nearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
                   const btDispatcherInfo& info) {
     if (isTriggerProxy(pair.m_pProxy0) || isTriggerProxy(pair.m_pProxy1)) return;

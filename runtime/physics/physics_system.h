@@ -8,8 +8,9 @@
 //   - a trigger collider of a rigid body: its own collision object that follows the body.
 // Colliders' own objects sit in the broadphase only (not in Bullet's object list), so Bullet's
 // per-step passes see just the bodies; their poses are written lazily, when a contact or a ray
-// needs them. Trigger overlaps come from Bullet's broadphase pairs (collision groups never pair
-// two static colliders) and an exact test of the two shapes. Only colliders whose transform (or
+// needs them. Trigger overlaps come from the broadphase's pairs (collision groups never pair
+// two static colliders), kept apart from Bullet's own pair cache, and an exact test of the two
+// shapes. Only colliders whose transform (or
 // an ancestor's) changed, or whose fields changed, are looked at before a step. A collider's
 // owner is looked up again when a body comes or goes, or when the collider's own parent or
 // trigger flag changes.
