@@ -9,6 +9,13 @@ namespace rescue {
 
 namespace {
 constexpr int kMaxCellsPerSide = 256;
+
+// The cell of coordinate `p` along one side, clamped into the grid (far or non-finite: an end).
+int cellIndex(float p, float origin, float cell, int count) {
+    const float at = std::floor((p - origin) / cell);
+    if (!(at >= 0)) return 0;
+    return at >= float(count - 1) ? count - 1 : static_cast<int>(at);
+}
 }  // namespace
 
 WalkableSurface::WalkableSurface(const NavGeometry& g, const unsigned char* walkable) {
@@ -17,13 +24,19 @@ WalkableSurface::WalkableSurface(const NavGeometry& g, const unsigned char* walk
     const std::size_t nt = g.triangles.size() / 3;
     for (std::size_t t = 0; t < nt; ++t) {
         if (!walkable[t]) continue;
+        const float* v[3];
+        bool finite = true;
         for (int k = 0; k < 3; ++k) {
-            const float* v = &g.vertices[3 * static_cast<std::size_t>(g.triangles[3 * t + k])];
-            tris_.insert(tris_.end(), v, v + 3);
-            lo[0] = std::min(lo[0], v[0]);
-            lo[1] = std::min(lo[1], v[2]);
-            hi[0] = std::max(hi[0], v[0]);
-            hi[1] = std::max(hi[1], v[2]);
+            v[k] = &g.vertices[3 * static_cast<std::size_t>(g.triangles[3 * t + k])];
+            for (int i = 0; i < 3; ++i) finite = finite && std::isfinite(v[k][i]);
+        }
+        if (!finite) continue;
+        for (const float* p : v) {
+            tris_.insert(tris_.end(), p, p + 3);
+            lo[0] = std::min(lo[0], p[0]);
+            lo[1] = std::min(lo[1], p[2]);
+            hi[0] = std::max(hi[0], p[0]);
+            hi[1] = std::max(hi[1], p[2]);
         }
     }
     const int n = static_cast<int>(tris_.size() / 9);
@@ -40,7 +53,7 @@ WalkableSurface::WalkableSurface(const NavGeometry& g, const unsigned char* walk
         const float x0 = std::min({v[0], v[3], v[6]}), x1 = std::max({v[0], v[3], v[6]});
         const float z0 = std::min({v[2], v[5], v[8]}), z1 = std::max({v[2], v[5], v[8]});
         auto index = [&](float p, float origin, int count) {
-            return std::clamp(static_cast<int>((p - origin) / cell_), 0, count - 1);
+            return cellIndex(p, origin, cell_, count);
         };
         for (int z = index(z0, minZ_, nz_); z <= index(z1, minZ_, nz_); ++z)
             for (int x = index(x0, minX_, nx_); x <= index(x1, minX_, nx_); ++x) each(z * nx_ + x);
@@ -55,9 +68,9 @@ WalkableSurface::WalkableSurface(const NavGeometry& g, const unsigned char* walk
 
 std::optional<float> WalkableSurface::heightAt(float x, float z, float low, float high,
                                                float reach) const {
-    if (tris_.empty()) return std::nullopt;
+    if (tris_.empty() || !std::isfinite(x) || !std::isfinite(z)) return std::nullopt;
     auto index = [&](float p, float origin, int count) {
-        return std::clamp(static_cast<int>(std::floor((p - origin) / cell_)), 0, count - 1);
+        return cellIndex(p, origin, cell_, count);
     };
     bool inside = false, near = false;
     float best = low, nearest = reach * reach, nearY = 0;
