@@ -1,7 +1,7 @@
 #include "platform/binding.h"
 
+#include <atomic>
 #include <cstdint>
-#include <cstring>
 #include <optional>
 #include <span>
 
@@ -34,34 +34,6 @@ std::string argKind(const Arg& arg) {
 }
 
 bool isSetActive(const std::string& component) { return component == "GameObject"; }
-
-template <class W>
-W load(const char* p) {
-    W w;
-    std::memcpy(&w, p, sizeof w);
-    return w;
-}
-
-// Names are short: compared a word at a time in place (two overlapping words cover 8 to 16
-// bytes), no library call.
-bool sameName(std::string_view a, std::string_view b) {
-    std::size_t n = a.size();
-    if (n != b.size()) return false;
-    const char* x = a.data();
-    const char* y = b.data();
-    using W = std::uint64_t;
-    if (n >= 8) {
-        for (; n > 16; n -= 8, x += 8, y += 8)
-            if (load<W>(x) != load<W>(y)) return false;
-        return load<W>(x) == load<W>(y) && load<W>(x + n - 8) == load<W>(y + n - 8);
-    }
-    if (n >= 4)
-        return load<std::uint32_t>(x) == load<std::uint32_t>(y) &&
-               load<std::uint32_t>(x + n - 4) == load<std::uint32_t>(y + n - 4);
-    for (std::size_t i = 0; i < n; ++i)
-        if (x[i] != y[i]) return false;
-    return true;
-}
 
 std::string setActiveProblem(const std::string& method, const Arg& arg) {
     if (method != "SetActive")
@@ -107,10 +79,13 @@ namespace {
     }
     Component* c = const_cast<Component*>(componentNamed(o, b.component));
     if (!c) throw ArgumentError("object '" + o.name() + "' has no component " + b.component);
-    const MethodInfo* m = c->type().findMethod(b.method);
+    const MethodInfo* m = c->type().findMethod(b.method.str());
     if (!m) throw ArgumentError(b.component + " has no method '" + b.method + "'");
     b.found = c;
     b.foundMethod = m;
+    b.foundComponentStamp = b.component.stamp();
+    b.foundMethodStamp = b.method.stamp();
+    b.foundTakesArg = !m->parameterTypes.empty();
     return c;
 }
 
@@ -118,17 +93,20 @@ namespace {
 
 void Binding::invoke() const {
     GameObject& o = target.get();
-    // What the last call found, while it holds (no component type is named GameObject).
+    // What the last call found, while it holds: the same names (no component type is named
+    // GameObject, so SetActive is never kept) and the component alive on this target.
     Component* c = found.tryGet();
-    if (!c || &c->gameObject() != &o || !sameName(c->type().name, component) ||
-        !sameName(foundMethod->name, method)) {
+    if (!c || &c->gameObject() != &o || foundComponentStamp != component.stamp() ||
+        foundMethodStamp != method.stamp()) {
         c = findTarget(*this, o);
         if (!c) return;
     }
-    if (foundMethod->parameterTypes.empty())
-        foundMethod->call(*c, {});
-    else
-        foundMethod->call(*c, std::span<const Arg>(&arg, 1));
+    foundMethod->invoke(*foundMethod, *c, std::span<const Arg>(&arg, foundTakesArg ? 1 : 0));
+}
+
+std::uint64_t BindingName::newStamp() {
+    static std::atomic<std::uint64_t> last{0};
+    return last.fetch_add(1, std::memory_order_relaxed) + 1;
 }
 
 std::string assignBindingArg(Binding& b, GameObject& o) {
@@ -258,8 +236,8 @@ void decodeBinding(const JsonView& j, Binding& out, DecodeContext& cx) {
 Json encodeBinding(const Binding& b, const EncodeContext& cx) {
     Json j = Json::object();
     j["target"] = b.target ? cx.reference(b.target.tryGet(), nullptr) : Json(nullptr);
-    j["component"] = b.component;
-    j["method"] = b.method;
+    j["component"] = b.component.str();
+    j["method"] = b.method.str();
     std::visit(
         [&](const auto& v) {
             using V = std::decay_t<decltype(v)>;

@@ -15,6 +15,7 @@
 #include <map>
 #include <sstream>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -245,28 +246,59 @@ constexpr auto kWords = [] {
     return words;
 }();
 
+// A key's length and first and last bytes in one word: keys of different words differ, so only
+// keys of equal words are compared in full. The text buffer is padded past its last text.
+std::uint64_t keyPrint(const JsonTape& tape, std::size_t at) {
+    const std::string_view key = JsonView(&tape, at).text();
+    const std::size_t length = key.size();
+    std::uint64_t head, tail;
+    std::memcpy(&head, key.data(), sizeof head);
+    if (length < 8) {
+        head &= (std::uint64_t{1} << (8 * length)) - 1;
+        tail = head;
+    } else {
+        std::memcpy(&tail, key.data() + length - 8, sizeof tail);
+    }
+    return (head ^ (tail * 0x9E3779B97F4A7C15ull)) + length;
+}
+
+// Whether the object at `at`, of `count` members, repeats a key.
+[[gnu::noinline]] bool objectRepeats(const JsonTape& tape, std::size_t at, std::size_t count) {
+    constexpr std::size_t kFew = 16;
+    if (count > kFew) {
+        std::unordered_set<std::string_view> seen;
+        for (const JsonView::Member m : JsonView(&tape, at).members())
+            if (!seen.insert(m.key).second) return true;
+        return false;
+    }
+    std::uint64_t prints[kFew];
+    std::size_t places[kFew];
+    const std::size_t close = static_cast<std::uint32_t>(tape.words[at]) - 1u;
+    std::size_t n = 0;
+    for (std::size_t k = at + 1; k < close; k = JsonView(&tape, k + 1).after()) {
+        const std::uint64_t print = keyPrint(tape, k);
+        for (std::size_t m = 0; m < n; ++m)
+            if (prints[m] == print &&
+                JsonView(&tape, places[m]).text() == JsonView(&tape, k).text())
+                return true;
+        prints[n] = print;
+        places[n++] = k;
+    }
+    return false;
+}
+
 bool repeatsKeys(const JsonTape& tape) {
-    const std::size_t end = static_cast<std::size_t>(tape.words[0] & sj::internal::JSON_VALUE_MASK);
-    std::vector<std::string_view> keys;
-    std::unordered_map<std::string_view, bool> seen;
+    const std::uint64_t* words = tape.words;
+    const std::size_t end = static_cast<std::size_t>(words[0] & sj::internal::JSON_VALUE_MASK);
     for (std::size_t i = 1; i < end;) {
-        const char kind = static_cast<char>(tape.words[i] >> 56);
-        if (kind == '{' && ((tape.words[i] >> 32) & 0xFFFFFF) > 1) {
-            keys.clear();
-            const JsonView object(&tape, i);
-            for (const JsonView::Member m : object.members()) keys.push_back(m.key);
-            if (keys.size() <= 8) {
-                for (std::size_t a = 0; a < keys.size(); ++a)
-                    for (std::size_t b = a + 1; b < keys.size(); ++b)
-                        if (keys[a] == keys[b]) return true;
-            } else {
-                seen.clear();
-                for (auto k : keys)
-                    if (!seen.emplace(k, true).second) return true;
-            }
+        const std::uint64_t w = words[i];
+        const auto kind = static_cast<unsigned char>(w >> 56);
+        if (kind == '{') [[unlikely]] {
+            const std::size_t count = (w >> 32) & 0xFFFFFF;
+            if (count > 1 && objectRepeats(tape, i, count)) return true;
         }
         // Into arrays and objects, over scalars.
-        i += kWords[static_cast<unsigned char>(kind)];
+        i += kWords[kind];
     }
     return false;
 }
@@ -285,13 +317,34 @@ bool hasSurrogateEscape(std::string_view text) {
     return false;
 }
 
+constexpr std::size_t kHuge = 2u << 20;
+
 void hugePages(const void* start, std::size_t bytes) {
-    constexpr std::uintptr_t kHuge = 2u << 20;
     if (bytes < 2 * kHuge) return;
-    const auto first = (reinterpret_cast<std::uintptr_t>(start) + kHuge - 1) & ~(kHuge - 1);
-    const auto last = (reinterpret_cast<std::uintptr_t>(start) + bytes) & ~(kHuge - 1);
-    if (last > first)
-        ::madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);  // a hint only
+    const auto at = reinterpret_cast<std::uintptr_t>(start);
+    // A buffer that begins in the first page of a 2 MB page (its allocator's header before it)
+    // is covered from that page on; others from their first whole 2 MB page.
+    const std::uintptr_t first =
+        (at & (kHuge - 1)) < 4096 ? at & ~(kHuge - 1) : (at + kHuge - 1) & ~(kHuge - 1);
+    const std::uintptr_t last = (at + bytes) & ~(kHuge - 1);
+    if (last <= first) return;
+    ::madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);  // a hint only
+    // The allocator's header made the first page small, and with it the rest of its 2 MB page:
+    // made one huge page now, before the parse writes there (refused by kernels before 6.1).
+    constexpr int kCollapse = 25;  // MADV_COLLAPSE, not in this C library's headers
+    if (first < at) ::madvise(reinterpret_cast<void*>(first), kHuge, kCollapse);
+}
+
+// Texts from this size on get buffers the allocator maps whole in 2 MB pages, which the system
+// places on a 2 MB boundary: their first bytes, the ones a parse touches, take huge pages too.
+constexpr std::size_t kLargeText = 1u << 20;
+
+// The smallest count of `unit`-byte words, at least `words` and a multiple of 64, whose buffer
+// of that many words and `extra` bytes the allocator maps as whole 2 MB pages: glibc adds 24
+// bytes and rounds up to 4 KB.
+std::size_t wholePagesOf(std::size_t words, std::size_t unit, std::size_t extra) {
+    const std::size_t pages = (words * unit + extra + 4096 + kHuge - 1) / kHuge;
+    return (pages * kHuge - 4096) / unit;
 }
 
 // One parser per depth limit, kept: its buffers are reused by the next text.
@@ -330,15 +383,26 @@ bool parseFlat(std::string_view text, bool padded, std::size_t maxDepth, JsonDoc
     if (hasSurrogateEscape(text)) return false;
     sj::dom::parser& parser = sharedParser(maxDepth);
     // simdjson's depth counts arrays and objects as readJson's does.
-    if (parser.max_depth() != maxDepth || parser.capacity() < text.size())
-        if (parser.allocate(std::max<std::size_t>(text.size(), 64), maxDepth) != sj::SUCCESS)
+    const bool large = text.size() >= kLargeText;
+    if (parser.max_depth() != maxDepth || parser.capacity() < text.size()) {
+        // Its index of structural characters is 9 words more than its capacity.
+        const std::size_t capacity =
+            large ? wholePagesOf(text.size(), sizeof(std::uint32_t), 36) : text.size();
+        if (parser.allocate(std::max<std::size_t>(capacity, 64), maxDepth) != sj::SUCCESS)
             return false;
+        // Stage 1's index of structural characters: a word per character at most.
+        hugePages(parser.implementation->structural_indexes.get(),
+                  parser.capacity() * sizeof(std::uint32_t));
+    }
     // The document's buffers are sized for the worst case and touched only as far as the text
     // needs: large ones are taken in huge pages, a fault per 2 MB rather than per 4 KB.
     if (out.doc.capacity() < text.size()) {
-        if (out.doc.allocate(text.size()) != sj::SUCCESS) return false;
-        hugePages(out.doc.tape.get(), (text.size() + 3) * sizeof(std::uint64_t));
-        hugePages(out.doc.string_buf.get(), 5 * text.size() / 3);
+        // Its tape is 3 words more than its capacity.
+        const std::size_t capacity =
+            large ? wholePagesOf(text.size() + 3, sizeof(std::uint64_t), 0) - 3 : text.size();
+        if (out.doc.allocate(capacity) != sj::SUCCESS) return false;
+        hugePages(out.doc.tape.get(), (capacity + 3) * sizeof(std::uint64_t));
+        hugePages(out.doc.string_buf.get(), 5 * capacity / 3);
     }
     sj::dom::element root;
     if (parser.parse_into_document(out.doc, text.data(), text.size(), !padded).get(root) !=

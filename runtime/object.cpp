@@ -4,6 +4,7 @@
 
 #include "platform/behaviour.h"
 #include "platform/log.h"
+#include "runtime/object_pool.h"
 #include "runtime/world.h"
 
 namespace rescue {
@@ -201,7 +202,10 @@ bool Transform::isChildOf(const Transform& ancestor) const {
 
 // --- GameObject ---------------------------------------------------------------------------
 
-GameObject::GameObject(World& world, std::string name) : world_(&world), name_(std::move(name)) {
+GameObject::GameObject(World& world, std::string name)
+    : world_(&world),
+      life_(std::allocate_shared<Life>(PoolAllocator<Life>())),
+      name_(std::move(name)) {
     transform_.object_ = this;
 }
 

@@ -2,6 +2,9 @@
 // freed ones are still caught.
 #include "runtime/object_pool.h"
 
+#include <sys/mman.h>
+
+#include <cstdint>
 #include <cstdlib>
 #include <new>
 
@@ -23,8 +26,45 @@ struct FreeNode {
     FreeNode* next;
 };
 
+constexpr std::size_t kBlockBytes = 2u << 20;
+// Chunks come from the allocator until this many exist, then from blocks of 2 MB aligned to
+// their size and given huge pages where the system allows (a hint): a large scene takes a few
+// page faults for its objects and components rather than one per 4 KB, a small run none more.
+constexpr std::size_t kSmallChunks = 8;
+
+char* newBlock() {
+    void* p = ::mmap(nullptr, 2 * kBlockBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS,
+                     -1, 0);
+    if (p == MAP_FAILED) return nullptr;
+    const auto start = reinterpret_cast<std::uintptr_t>(p);
+    const std::uintptr_t aligned = (start + kBlockBytes - 1) & ~(kBlockBytes - 1);
+    if (aligned > start) ::munmap(p, aligned - start);
+    const std::uintptr_t tail = start + 2 * kBlockBytes - (aligned + kBlockBytes);
+    if (tail > 0) ::munmap(reinterpret_cast<void*>(aligned + kBlockBytes), tail);
+    ::madvise(reinterpret_cast<void*>(aligned), kBlockBytes, MADV_HUGEPAGE);
+    return reinterpret_cast<char*>(aligned);
+}
+
 struct Pools {
     FreeNode* free[kLargest / kGranule + 1] = {};
+    std::size_t chunks = 0;
+    char* blockNext = nullptr;
+    char* blockEnd = nullptr;
+    char* newChunk() {
+        if (++chunks > kSmallChunks) {
+            if (blockNext == blockEnd)
+                if (char* block = newBlock()) {
+                    blockNext = block;
+                    blockEnd = block + kBlockBytes;
+                }
+            if (blockNext != blockEnd) {
+                char* chunk = blockNext;
+                blockNext += kChunkBytes;
+                return chunk;
+            }
+        }
+        return static_cast<char*>(::operator new(kChunkBytes));
+    }
     void* take(std::size_t cls) {
         if (!free[cls]) refill(cls);
         FreeNode* n = free[cls];
@@ -33,7 +73,7 @@ struct Pools {
     }
     void refill(std::size_t cls) {
         const std::size_t size = cls * kGranule;
-        char* chunk = static_cast<char*>(::operator new(kChunkBytes));
+        char* chunk = newChunk();
         // Link so the first taken is the lowest address: objects made in order sit in order.
         for (std::size_t off = (kChunkBytes / size) * size; off >= size; off -= size) {
             auto* n = reinterpret_cast<FreeNode*>(chunk + off - size);

@@ -9,6 +9,8 @@
 #include <utility>
 
 #include "platform/log.h"
+#include "runtime/object_pool.h"
+#include "runtime/scene_loader_ids.h"
 #include "runtime/world.h"
 
 namespace rescue {
@@ -29,11 +31,11 @@ struct Scope {
     std::string file;
     const Scope* outer = nullptr;
     JsonView source;  // the file's entries, to find objects used as templates
-    std::unordered_map<std::string_view, GameObject*> ids;
+    IdTable ids;
 
     GameObject* find(std::string_view id) const {
         for (const Scope* s = this; s; s = s->outer)
-            if (auto it = s->ids.find(id); it != s->ids.end()) return it->second;
+            if (GameObject* o = s->ids.find(id)) return o;
         return nullptr;
     }
     JsonView findEntry(std::string_view id) const {
@@ -153,8 +155,14 @@ class Expansion {
             return {};
         }
         if (!e.is_object() || tooDeep) return {};
-        const JsonView t = e.find("template");
-        const JsonView c = t.exists() ? JsonView() : e.find("children");
+        JsonView t, c;
+        for (const JsonView::Member m : e.members()) {
+            if (m.key == "template")
+                t = m.value;
+            else if (m.key == "children")
+                c = m.value;
+        }
+        if (t.exists()) c = JsonView();
         // A plain entry without children: nothing to remember.
         if (!t.exists() && !c.is_array()) return {1, 1};
         if (auto it = entries_.find(e); it != entries_.end()) {
@@ -220,12 +228,14 @@ std::string refusal(const Expansion& e, const Expansion::Size& size, std::size_t
     return "";
 }
 
+// A reference waiting for every object of the file. What few have is kept aside, so the many
+// stay small.
 struct Pending {
     std::string_view id;         // the "ref" text, in the document or the copy's value
     std::string_view component;  // the "component" text of a flat document's reference
-    std::string error;           // why the reference cannot be read, when it cannot
     RefTarget target;            // where a flat document's reference goes...
-    std::function<std::string(GameObject&)> assign;  // ...or a copy's
+    std::uint32_t assign = 0;    // ...or a copy's: 1 + its index in Builder::assigns
+    std::uint32_t error = 0;     // why it cannot be read: 1 + its index in Builder::refErrors
     Place place;
     std::string path;
 };
@@ -307,9 +317,11 @@ class Builder {
 
     World& world;
     BuildContext cx{*this};
-    Place at;                     // the object being built, for messages
-    std::deque<Pending> pending;  // never moved while it grows
-    bool serialRefs = false;      // copies refer by "@serial"
+    Place at;                                             // the object being built, for messages
+    std::deque<Pending, PoolAllocator<Pending>> pending;  // never moved while it grows
+    std::vector<std::function<std::string(GameObject&)>> assigns;
+    std::vector<std::string> refErrors;
+    bool serialRefs = false;                                     // copies refer by "@serial"
     std::unordered_map<unsigned long long, GameObject*> copies;  // serial of a source -> its copy
 
     Scope& newScope(std::string file, const Scope* outer, JsonView source) {
@@ -348,8 +360,9 @@ class Builder {
             return nullptr;
         }
         building_.push_back(e);
-        const JsonView t = e.find("template");
-        GameObject* o = t.exists() ? instance(e, t, parent, scope) : plain(e, parent, scope);
+        const EntryKeys keys = keysOf(e);
+        GameObject* o = keys.templ.exists() ? instance(e, keys.templ, parent, scope)
+                                            : plain(e, keys, parent, scope);
         building_.pop_back();
         return o;
     }
@@ -396,7 +409,7 @@ class Builder {
             GameObject* target = lookup(p, error);
             if (target) {
                 try {
-                    error = p.assign ? p.assign(*target)
+                    error = p.assign ? assigns[p.assign - 1](*target)
                                      : assignReference(p.target, p.component, *target);
                 } catch (const std::exception& ex) {
                     error = ex.what();
@@ -408,22 +421,36 @@ class Builder {
                                     error);
         }
         pending.clear();
+        assigns.clear();
+        refErrors.clear();
     }
 
   private:
-    GameObject* plain(const JsonView& e, Transform* parent, Scope& scope) {
-        JsonView name, list, children;
+    // The keys an entry is built from, found in one walk (a document repeats no key).
+    struct EntryKeys {
+        JsonView templ, name, list, children;
         std::string_view id;
+    };
+    static EntryKeys keysOf(const JsonView& e) {
+        EntryKeys k;
         for (const JsonView::Member m : e.members()) {
-            if (m.key == "name")
-                name = m.value;
+            if (m.key == "template")
+                k.templ = m.value;
+            else if (m.key == "name")
+                k.name = m.value;
             else if (m.key == "components")
-                list = m.value;
+                k.list = m.value;
             else if (m.key == "children")
-                children = m.value;
+                k.children = m.value;
             else if (m.key == "id")
-                id = m.value.text();
+                k.id = m.value.text();
         }
+        return k;
+    }
+
+    GameObject* plain(const JsonView& e, const EntryKeys& keys, Transform* parent, Scope& scope) {
+        const JsonView name = keys.name, list = keys.list, children = keys.children;
+        const std::string_view id = keys.id;
         GameObject& o = world.createObject(
             name.is_string() ? std::string(name.text()) : std::string("GameObject"), parent);
         const Place saved = std::exchange(at, Place{&scope, &o, id});
@@ -504,7 +531,7 @@ class Builder {
         if (key == "id") {
             if (!v.is_string() || v.text().empty()) {
                 fieldProblem("id", "expected a non-empty text, got " + jsonKind(v));
-            } else if (!scope.ids.emplace(v.text(), &o).second) {
+            } else if (!scope.ids.add(v.text(), &o)) {
                 problem(at, "duplicate id '" + std::string(v.text()) + "'");
             }
         } else if (key == "tag") {
@@ -642,8 +669,8 @@ class Builder {
     }
 
     GameObject* lookup(const Pending& p, std::string& error) {
-        if (!p.error.empty()) {
-            error = p.error;
+        if (p.error) {
+            error = refErrors[p.error - 1];
             return nullptr;
         }
         const std::string_view id = p.id;
@@ -665,19 +692,32 @@ class Builder {
 };
 
 void BuildContext::flatReference(const RefRequest& ref, const RefTarget& target) {
-    builder_.pending.push_back({ref.id, ref.component, ref.error, target, {}, builder_.at, path()});
+    Builder& b = builder_;
+    std::uint32_t error = 0;
+    if (!ref.error.empty()) {
+        b.refErrors.push_back(ref.error);
+        error = static_cast<std::uint32_t>(b.refErrors.size());
+    }
+    b.pending.push_back({ref.id, ref.component, target, 0, error, b.at, path()});
 }
 
 void BuildContext::reference(const Json& value, std::function<std::string(GameObject&)> assign) {
-    Pending p{{}, {}, {}, {}, std::move(assign), builder_.at, path()};
+    Builder& b = builder_;
+    b.assigns.push_back(std::move(assign));
+    Pending p{{}, {}, {}, static_cast<std::uint32_t>(b.assigns.size()), 0, b.at, path()};
+    std::string error;
     const auto ref = value.is_object() ? value.find("ref") : value.end();
     if (ref == value.end())
-        p.error = "expected a reference {\"ref\": id}, got " + jsonKind(value);
+        error = "expected a reference {\"ref\": id}, got " + jsonKind(value);
     else if (!ref->is_string())
-        p.error = "expected an id text in \"ref\", got " + jsonKind(*ref);
+        error = "expected an id text in \"ref\", got " + jsonKind(*ref);
     else
         p.id = ref->get_ref<const std::string&>();
-    builder_.pending.push_back(std::move(p));
+    if (!error.empty()) {
+        b.refErrors.push_back(std::move(error));
+        p.error = static_cast<std::uint32_t>(b.refErrors.size());
+    }
+    b.pending.push_back(std::move(p));
 }
 
 void BuildContext::report(const std::string& path, const std::string& message) {
@@ -745,6 +785,7 @@ BuildResult buildObjects(World& world, const JsonView& objects, const std::strin
             return result;
         }
         top.ids.reserve(size.objects);
+        world.reserveObjects(size.objects);
     }
     bool release = false;
     {
@@ -768,7 +809,8 @@ BuildResult buildObjects(World& world, const JsonView& objects, const std::strin
         }
     }
     result.ids.reserve(top.ids.size());
-    for (auto& [id, o] : top.ids) result.ids.emplace(std::string(id), Ref<GameObject>(o));
+    for (const IdTable::Entry& e : top.ids.entries())
+        result.ids.emplace(std::string(e.id), Ref<GameObject>(e.object));
     result.errors = unique(std::move(b.cx.errors));
     if (release) world.bringToLife(result.roots);
     return result;

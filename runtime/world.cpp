@@ -96,6 +96,11 @@ GameObject& World::createObject(std::string name, Transform* parent) {
     return o;
 }
 
+void World::reserveObjects(std::size_t count) {
+    objects_.reserve(objects_.size() + count);
+    bySerial_.reserve(bySerial_.size() + count);
+}
+
 void World::bringToLife(GameObject& root) {
     Transform* parent = root.transform_.parent_;
     refreshActive(root, !parent || parent->gameObject().activeInHierarchy_);

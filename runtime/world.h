@@ -82,6 +82,8 @@ class World {
     // --- objects ---
     // A new object. Hooks of its components run when it is brought to life.
     GameObject& createObject(std::string name, Transform* parent = nullptr);
+    // Room for `count` more objects, so a large load grows the object store once.
+    void reserveObjects(std::size_t count);
     // Runs creation and enable hooks below `root` (for objects created with lifecycle held).
     void bringToLife(GameObject& root);
     // The same for the roots of one scene file or template: every object's active flag is

@@ -75,5 +75,40 @@ TEST(Binding, ACallAfterAChangeReachesWhatTheBindingNamesNow) {
     EXPECT_EQ(calls.size(), 6u);
 }
 
+// Copies keep what was found; each follows its own later changes, including a name taken from
+// another binding or moved out of one.
+TEST(Binding, CopiesAndMovedNamesFollowTheirOwnText) {
+    World world;
+    calls.clear();
+    GameObject& a = createObject("A");
+    auto* probe = &a.addComponent<BindingProbe>();
+    const Binding note{&a, "BindingProbe", "Note", std::string("x")};
+    const Binding plain{&a, "BindingProbe", "Plain"};
+    note.invoke();
+    Binding copy = note;
+    copy.invoke();
+    copy.method = plain.method;
+    copy.invoke();
+    note.invoke();
+    Binding moved = std::move(copy);
+    moved.invoke();
+    EXPECT_TRUE(copy.method.empty() && copy.component.empty());
+    copy = note;
+    copy.method = "Nope";
+    EXPECT_THROW(copy.invoke(), ArgumentError);
+    copy.method = "Other";
+    copy.arg = std::string("z");
+    copy.invoke();
+    EXPECT_EQ(calls, (Calls{{probe, "Note x"},
+                            {probe, "Note x"},
+                            {probe, "Plain"},
+                            {probe, "Note x"},
+                            {probe, "Plain"},
+                            {probe, "Other z"}}));
+    EXPECT_TRUE(moved.method == "Plain");
+    EXPECT_FALSE(moved.method == note.method);
+    EXPECT_EQ(moved.component + "." + moved.method, "BindingProbe.Plain");
+}
+
 }  // namespace
 }  // namespace rescue

@@ -163,7 +163,17 @@ TEST(JsonDocument, AcceptsAndRefusesWhatReadJsonDoesWithTheSameValuesAndMessages
     std::string manyRepeated = "{";
     for (int i = 0; i < 1000; ++i) manyRepeated += "\"k" + std::to_string(i) + "\": 0, ";
     manyRepeated += "\"k500\": [2]}";
+    // Past a megabyte the parse's buffers are sized to whole huge pages.
+    std::string large = "[";
+    for (int i = 0; i < 40000; ++i)
+        large += "{\"id\": \"m" + std::to_string(i) + "\", \"p\": [" + std::to_string(i) +
+                 ", 0.5, -1], \"t\": \"text\"},";
+    large += "{\"last\": [[], {}, \"\"]}]";
     const Case cases[] = {
+        {"a text of more than a megabyte", large, {}},
+        {"the same, repeating a key at its end",
+         large.substr(0, large.size() - 2) + ", \"last\": 1}]",
+         {}},
         {"scene",
          R"({"name": "S", "objects": [{"id": "a", "position": [1, -2.5, 3e2],
             "components": [{"type": "T", "fields": {"x": {"ref": "a"}, "t": "\u00e9\n"}}]}]})",
@@ -178,6 +188,14 @@ TEST(JsonDocument, AcceptsAndRefusesWhatReadJsonDoesWithTheSameValuesAndMessages
          R"({"b": 1, "a": 2, "b": {"c": 3, "c": 4}})",
          {}},
         {"many members, one repeated", manyRepeated, {}},
+        {"repeated keys of every length, deep in lists",
+         R"([[{"": 1, "": 2}], [{"k": 0, "abcdefg": 1, "abcdefgh": 2, "abcdefg": 3}],
+             {"x": [{"long key, same ends": 1, "long key, sxme ends": 2,
+                     "long key, same ends": 3}]}])",
+         {}},
+        {"keys alike at both ends, none repeated",
+         R"({"first-middle-last": 1, "first-mIddle-last": 2, "abcdefgh": 3, "abcdefghh": 4})",
+         {}},
         {"a byte order mark", "\xEF\xBB\xBF{\"a\": 1}", {}},
         {"a surrogate pair", R"(["\ud83d\ude00"])", {}},
         {"a lone low surrogate", R"(["\udc00"])", {}},
