@@ -34,6 +34,8 @@ float horizontalDistance(vec3 a, vec3 b) { return glm::length(vec2(a.x - b.x, a.
 struct NavAgent::Placement {
     std::shared_ptr<NavMeshData> mesh;
     dtPolyRef poly = 0;
+    float meshY = 0;  // Detour's height where the agent was last placed
+    vec3 onMesh(vec3 p) const { return {p.x, meshY, p.z}; }
 };
 
 NavAgent::NavAgent() = default;
@@ -52,7 +54,8 @@ bool NavAgent::place(bool logFailure) {
             Log::error("NavAgent on '", name(), "': the agent is not on a navigation mesh");
         return false;
     }
-    placement_ = std::make_unique<Placement>(Placement{found->mesh, found->poly});
+    placement_ =
+        std::make_unique<Placement>(Placement{found->mesh, found->poly, found->meshPoint.y});
     transform().setPosition(found->point);
     lastWritten_ = found->point;
     return true;
@@ -62,8 +65,8 @@ bool NavAgent::plan(vec3 target) {
     NavMeshData& m = *placement_->mesh;
     const auto goal = NavigationSystem::current().nearest(target, kSearchExtents, &m);
     if (!goal) return false;
-    const vec3 start = m.toMesh(lastWritten_);
-    vec3 end = m.toMesh(goal->point);
+    const vec3 start = placement_->onMesh(lastWritten_);
+    vec3 end = goal->meshPoint;
     dtPolyRef polys[kMaxPathPolys];
     int count = 0;
     if (dtStatusFailed(m.query->findPath(placement_->poly, goal->poly, &start.x, &end.x, &m.filter,
@@ -150,10 +153,11 @@ void NavAgent::update() {
     }
     if (!corners_.empty() && remainingFrom(pos) <= stoppingDistance) corners_.clear();
 
-    // Keep the polygon under the agent current and stand on the mesh's height there.
+    // Keep the polygon under the agent current and stand on the surface under it.
     dtPolyRef visited[16];
     int nvisited = 0;
-    const vec3 from = m.toMesh(lastWritten_), to = m.toMesh(pos);
+    const vec3 from = placement_->onMesh(lastWritten_);
+    vec3 to = m.toMesh(pos);
     vec3 result{0};
     if (dtStatusSucceed(m.query->moveAlongSurface(placement_->poly, &from.x, &to.x, &m.filter,
                                                   &result.x, visited, &nvisited, 16)) &&
@@ -162,9 +166,10 @@ void NavAgent::update() {
     } else if (const auto here = NavigationSystem::current().nearest(pos, kSearchExtents, &m)) {
         placement_->poly = here->poly;
     }
-    float height = to.y;
-    if (dtStatusSucceed(m.query->getPolyHeight(placement_->poly, &to.x, &height)))
-        pos.y = height - m.heightOffset;
+    if (dtStatusSucceed(m.query->getPolyHeight(placement_->poly, &to.x, &to.y))) {
+        placement_->meshY = to.y;
+        pos.y = m.fromMesh(to).y;
+    }
 
     transform().setPosition(pos);
     lastWritten_ = pos;

@@ -38,6 +38,26 @@ struct NavGeometry {
     bool empty() const { return triangles.empty(); }
 };
 
+// The walkable triangles a mesh was built from, bucketed on a grid over x and z. Recast's heights
+// are voxel tops (up to a voxel above the surface, and more in the height detail): the height
+// agents stand at is read from these triangles instead.
+class WalkableSurface {
+  public:
+    // `walkable` holds Recast's area of each triangle of `g` (0: not walkable).
+    WalkableSurface(const NavGeometry& g, const unsigned char* walkable);
+    // The highest walkable triangle under (x, z) with its height in [low, high]; a point just off
+    // every triangle (within `reach` sideways) takes the height of the nearest one's edge.
+    std::optional<float> heightAt(float x, float z, float low, float high, float reach) const;
+
+  private:
+    std::vector<float> tris_;  // 9 floats a walkable triangle
+    std::vector<int>
+        first_;  // per cell, where its triangles start in cellTris_; one more at the end
+    std::vector<int> cellTris_;
+    float minX_ = 0, minZ_ = 0, cell_ = 1;
+    int nx_ = 0, nz_ = 0;
+};
+
 struct NavMeshData {
     NavMeshData() = default;
     NavMeshData(const NavMeshData&) = delete;
@@ -49,9 +69,12 @@ struct NavMeshData {
     dtQueryFilter filter;
     float agentRadius = 0.5f;
     float agentHeight = 2.0f;
-    // Recast lays its mesh up to one voxel above the surface it stands for; points handed out
-    // are brought back down by this much, and points asked about are lifted by it.
+    // Recast lays its mesh from none to two voxel heights above the surface it stands for: points
+    // asked about are lifted by one (the middle), points handed out stand on `surface`.
     float heightOffset = 0;
+    // How far below and above a point of the mesh its surface may lie, and the voxel size.
+    float below = 0, above = 0, cellSize = 0;
+    std::shared_ptr<const WalkableSurface> surface;
 
     // A mesh handed out before it was voxelised: what it is to be built from, and whose it is (for
     // the error when nothing walkable comes out).
@@ -66,7 +89,8 @@ struct NavMeshData {
     bool ready() { return pending ? buildPending() : mesh != nullptr; }
 
     vec3 toMesh(vec3 world) const { return {world.x, world.y + heightOffset, world.z}; }
-    vec3 fromMesh(vec3 mesh) const { return {mesh.x, mesh.y - heightOffset, mesh.z}; }
+    // The point of the walkable surface under a point of the mesh.
+    vec3 fromMesh(vec3 mesh) const;
 
   private:
     bool buildPending();
@@ -89,7 +113,8 @@ std::size_t navTilesVoxelised();
 struct NavLocation {
     std::shared_ptr<NavMeshData> mesh;
     dtPolyRef poly = 0;
-    vec3 point{0};  // on the surface (heightOffset removed)
+    vec3 point{0};      // on the surface
+    vec3 meshPoint{0};  // the same on Detour's mesh
 };
 
 // The meshes of enabled surfaces, in the order they were added.

@@ -36,6 +36,12 @@ void push(std::vector<float>& out, vec3 v) {
     out.push_back(v.z);
 }
 
+// How a tile's heights stand to the surface it was built from.
+struct TileHeights {
+    float ch = 0, cs = 0, below = 0, above = 0;
+    std::shared_ptr<const WalkableSurface> surface;
+};
+
 // Meshes built in this process, by what they were built from: loading the same surface again (the
 // next run of a level scene) reuses the tile instead of voxelising it again. Each mesh made from
 // it is new, so no two worlds share a query.
@@ -44,7 +50,7 @@ struct BuiltTile {
     std::vector<float> vertices;
     std::vector<int> triangles;
     std::vector<unsigned char> data;  // Detour's tile, as dtCreateNavMeshData made it
-    float ch = 0;                     // the voxel height it was built with
+    TileHeights heights;
 };
 
 bool sameInput(const BuiltTile& t, const NavGeometry& g, const NavBuildSettings& s) {
@@ -61,11 +67,12 @@ class TileCache {
         return cache;
     }
     // A copy of the tile for this input, or an empty vector.
-    std::vector<unsigned char> find(const NavGeometry& g, const NavBuildSettings& s, float& ch) {
+    std::vector<unsigned char> find(const NavGeometry& g, const NavBuildSettings& s,
+                                    TileHeights& heights) {
         std::lock_guard lock(mutex_);
         for (const BuiltTile& t : tiles_)
             if (sameInput(t, g, s)) {
-                ch = t.ch;
+                heights = t.heights;
                 return t.data;
             }
         return {};
@@ -80,10 +87,10 @@ class TileCache {
         return voxelised_;
     }
     void add(const NavGeometry& g, const NavBuildSettings& s, const unsigned char* data, int size,
-             float ch) {
+             const TileHeights& heights) {
         std::lock_guard lock(mutex_);
         ++voxelised_;
-        tiles_.push_front({s, g.vertices, g.triangles, {data, data + size}, ch});
+        tiles_.push_front({s, g.vertices, g.triangles, {data, data + size}, heights});
         if (tiles_.size() > kKept) tiles_.pop_back();
     }
 
@@ -95,8 +102,13 @@ class TileCache {
 };
 
 // The mesh and query of `out` over a tile; takes `data` (allocated with dtAlloc) whatever happens.
-bool meshFromTile(NavMeshData& out, unsigned char* data, int size, float ch, std::string& error) {
-    out.heightOffset = ch;
+bool meshFromTile(NavMeshData& out, unsigned char* data, int size, const TileHeights& heights,
+                  std::string& error) {
+    out.heightOffset = heights.ch;
+    out.below = heights.below;
+    out.above = heights.above;
+    out.cellSize = heights.cs;
+    out.surface = heights.surface;
     out.mesh = dtAllocNavMesh();
     if (!out.mesh || dtStatusFailed(out.mesh->init(data, size, DT_TILE_FREE_DATA))) {
         dtFree(data);  // a tile that was not added is not owned by the mesh
@@ -232,8 +244,8 @@ bool voxelise(NavMeshData& out, const NavGeometry& g, const NavBuildSettings& s,
     out.agentRadius = radius;
     out.agentHeight = s.agentHeight;
     {
-        float ch = 0;
-        std::vector<unsigned char> tile = TileCache::instance().find(g, s, ch);
+        TileHeights heights;
+        std::vector<unsigned char> tile = TileCache::instance().find(g, s, heights);
         if (!tile.empty()) {
             auto* data = static_cast<unsigned char*>(dtAlloc(tile.size(), DT_ALLOC_PERM));
             if (!data) {
@@ -241,7 +253,7 @@ bool voxelise(NavMeshData& out, const NavGeometry& g, const NavBuildSettings& s,
                 return false;
             }
             std::memcpy(data, tile.data(), tile.size());
-            return meshFromTile(out, data, static_cast<int>(tile.size()), ch, error);
+            return meshFromTile(out, data, static_cast<int>(tile.size()), heights, error);
         }
     }
     const int nv = static_cast<int>(g.vertices.size() / 3);
@@ -354,8 +366,17 @@ bool voxelise(NavMeshData& out, const NavGeometry& g, const NavBuildSettings& s,
         error = "the mesh is too large for one tile";
         return false;
     }
-    TileCache::instance().add(g, s, data, size, cfg.ch);
-    return meshFromTile(out, data, size, cfg.ch, error);
+    // A voxel top is up to a voxel height above the surface, more on a slope (the top of the
+    // voxel's uphill side); the height detail adds one more.
+    TileHeights heights;
+    heights.ch = cfg.ch;
+    heights.cs = cfg.cs;
+    const float slope = glm::radians(std::clamp(s.maxSlope, 0.0f, 60.0f));
+    heights.below = 2.5f * cfg.ch + cfg.cs * std::tan(slope);
+    heights.above = cfg.ch;
+    heights.surface = std::make_shared<const WalkableSurface>(g, areas.data());
+    TileCache::instance().add(g, s, data, size, heights);
+    return meshFromTile(out, data, size, heights, error);
 }
 
 }  // namespace

@@ -45,7 +45,7 @@ std::optional<NavLocation> NavigationSystem::nearest(vec3 point, vec3 extents,
         const vec3 p = m->fromMesh(found);
         const float d = glm::length(p - point);
         if (!best || d < bestDistance) {
-            best = NavLocation{m, ref, p};
+            best = NavLocation{m, ref, p, found};
             bestDistance = d;
         }
     }

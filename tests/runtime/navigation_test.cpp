@@ -385,6 +385,69 @@ TEST(NavSurface, FailedBuildsAreLoggedOnce) {
     }
 }
 
+// Recast lifts a surface by anything from none to a voxel height, by where it lies in the voxel
+// grid (the grid starts at the geometry's bottom): agents stand on the surface all the same, as do
+// the points the system hands out.
+TEST(NavAgent, StandsOnTheSurfaceWhereverItLiesInTheVoxelGrid) {
+    struct Case {
+        const char* what;
+        float top, thickness, voxel, tilt;  // tilt: degrees about z
+        float step = 0.4f;
+    };
+    const Case cases[] = {
+        {"a level scene's ground", 0, 1, 3, 0},
+        {"a top on a voxel boundary", 0, 1.5f, 3, 0},
+        {"a top just above a boundary", 0.05f, 1.5f, 3, 0},
+        {"a raised top", 2.2f, 0.4f, 3, 0},
+        {"a low top", -3.7f, 2.9f, 3, 0},
+        {"small voxels", 0.05f, 0.33f, 0, 0},
+        {"a ramp", 1, 1, 3, 10, 1.6f},
+        {"a ramp in small voxels", 1, 1, 0, 12},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const glm::mat4 box =
+            glm::scale(glm::rotate(glm::translate(glm::mat4(1), {0, c.top - c.thickness / 2, 0}),
+                                   glm::radians(c.tilt), {0, 0, 1}),
+                       {60, c.thickness, 60});
+        const vec3 up = glm::normalize(vec3(box * vec4(0, 1, 0, 0)));
+        const vec3 onTop = vec3(box * vec4(0, 0.5f, 0, 1));
+        auto surfaceY = [&](vec3 p) { return onTop.y - (up.x * (p.x - onTop.x)) / up.y; };
+        NavGeometry g;
+        g.addBox(box);
+        NavBuildSettings settings;
+        settings.voxelSize = c.voxel;
+        settings.stepHeight = c.step;
+        std::string error;
+        auto mesh = buildDetourMesh(g, settings, error);
+        ASSERT_TRUE(mesh) << error;
+        World world{fixedFrames()};
+        NavigationSystem::current().add(mesh);
+        vec3 onMesh{0};
+        ASSERT_TRUE(NavMesh::samplePosition({5, c.top + 0.5f, 3}, 3, onMesh));
+        EXPECT_NEAR(onMesh.y, surfaceY(onMesh), 0.03f);
+        GameObject& deer = createObject("Deer");
+        deer.transform().setPosition({-20, c.top, -20});
+        auto& agent = deer.addComponent<NavAgent>();
+        agent.speed = 20;
+        agent.setDestination({20, c.top, 15});
+        ASSERT_TRUE(agent.hasPath());
+        float walked = 0;
+        vec3 last = deer.transform().position();
+        EXPECT_NEAR(last.y, surfaceY(last), 0.03f);
+        for (int i = 0; i < 300 && agent.hasPath(); ++i) {
+            world.frame();
+            const vec3 p = deer.transform().position();
+            ASSERT_NEAR(p.y, surfaceY(p), 0.03f) << "frame " << i << " at " << p.x << ", " << p.z;
+            walked += glm::length(vec2(p.x - last.x, p.z - last.z));
+            last = p;
+        }
+        EXPECT_FALSE(agent.hasPath());
+        EXPECT_NEAR(walked, glm::length(vec2(40, 35)), 0.5f);
+        EXPECT_EQ(errorLines(world), std::vector<std::string>{});
+    }
+}
+
 TEST(NavAgent, SameRunGivesTheSamePositions) {
     const auto first = recordWalk();
     const auto second = recordWalk();
