@@ -96,9 +96,7 @@ GameObject& World::createObject(std::string name, Transform* parent) {
     return o;
 }
 
-void World::reserveObjects(std::size_t count) {
-    objects_.reserve(objects_.size() + count);
-}
+void World::reserveObjects(std::size_t count) { objects_.reserve(objects_.size() + count); }
 
 void World::bringToLife(GameObject& root) {
     Transform* parent = root.transform_.parent_;
